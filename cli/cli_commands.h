@@ -1,0 +1,11 @@
+#pragma once
+// The subcommands of codelark-cli; each takes the arguments after its own name.
+
+namespace codelark::cli {
+
+int runTreeCommand(int argc, char** argv);
+int runRegexCommand(int argc, char** argv);
+int runDeclarationCommand(int argc, char** argv);
+int runRenderCommand(int argc, char** argv);
+
+}  // namespace codelark::cli

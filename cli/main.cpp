@@ -1,0 +1,49 @@
+// codelark-cli: drives the program's own code from the command line.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli_commands.h"
+
+namespace {
+
+void printUsage() {
+    std::fputs(
+        "usage: codelark-cli COMMAND [ARGS]\n"
+        "  tree DIR [--json]        print the library kept in DIR, in display order\n"
+        "  render [OPTIONS] [FILE]  render a source text to the IDE-style page\n"
+        "  regex PATTERN [OPTIONS] [FILE]  run the regular-expression matcher\n"
+        "  declaration [FILE]       read the first declaration of a text\n",
+        stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage();
+        return 2;
+    }
+    const char* command = argv[1];
+    struct Entry {
+        const char* name;
+        int (*run)(int, char**);
+    };
+    const Entry entries[] = {
+        {"tree", codelark::cli::runTreeCommand},
+        {"regex", codelark::cli::runRegexCommand},
+        {"declaration", codelark::cli::runDeclarationCommand},
+        {"render", codelark::cli::runRenderCommand},
+    };
+    for (const Entry& entry : entries) {
+        if (std::strcmp(command, entry.name) == 0) {
+            return entry.run(argc - 2, argv + 2);
+        }
+    }
+    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+        printUsage();
+        return 0;
+    }
+    std::fprintf(stderr, "codelark-cli: unknown command '%s'\n", command);
+    printUsage();
+    return 2;
+}

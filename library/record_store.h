@@ -1,0 +1,109 @@
+#pragma once
+// A single-table record database with one current record, delete marks and purge, kept in two
+// files with one base name: the ".edb" file (an SQLite database with the fixed fields and the
+// delete marks) and the ".edt" file beside it (attached; the memo fields). One commit spans both.
+//
+// Record numbers are 1-based in the order the records were added. A marked record keeps its
+// number until purgeDeleted(), which removes the marked records and renumbers the rest in order.
+// With no store open, recordCount() and currentRecordNumber() are 0 and everything else does
+// nothing. Every write is committed before the call returns, unless a Transaction is open, in
+// which case it is committed, with every other write of that transaction, when the outermost
+// Transaction ends.
+//
+// Beside the declared fields each record keeps a hidden structural link (the parent record and
+// an order among siblings) that the code library uses to bring the tree back exactly.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace codelark {
+
+enum class FieldType { Text, Integer, Boolean, Memo };
+
+struct FieldSpec {
+    std::string name;  // GB18030
+    FieldType type = FieldType::Text;
+    int textLength = 0;  // maximum bytes of a Text field
+};
+
+/// The hidden link of a record: its parent's record number (0: the root, -1: no parent record
+/// exists any more) and its place among its siblings (ascending).
+struct RecordLink {
+    int parentRecord = 0;
+    std::int64_t order = 0;
+};
+
+class RecordStore final {
+public:
+    RecordStore();
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    /// Creates both files, empty, with these fields (the store is not opened). False when either
+    /// file cannot be created; an existing store at that path is not overwritten (false).
+    bool createStore(const std::filesystem::path& edbPath, const std::vector<FieldSpec>& fields);
+    /// Opens an existing store; false when it is not a readable store of ours. A previous store
+    /// is closed first. `readOnly` opens without any write (no journal recovery, no purge).
+    bool openStore(const std::filesystem::path& edbPath, bool readOnly = false);
+    void closeStore();
+    bool isOpen() const;
+    bool isReadOnly() const;
+    const std::filesystem::path& path() const;
+
+    const std::vector<FieldSpec>& fields() const;
+
+    int recordCount() const;
+    void goTo(int recordNumber);  // out of range: no current record
+    int currentRecordNumber() const;
+
+    /// Field numbers are 1-based. Text and memo fields read as their text ("" if never written);
+    /// integer fields as decimal text; boolean fields as "真" or "假".
+    std::string readText(int field) const;
+    /// Integer fields as their value; text fields parsed leniently; booleans 1 or 0.
+    std::int64_t readInteger(int field) const;
+    bool readBool(int field) const;
+
+    /// Replaces a field of the current record. A text longer than a Text field's maximum keeps its
+    /// first bytes up to it, cut at a character boundary. Integer fields parse the text leniently
+    /// and boolean fields take "真" as true. Writing the value a field already has writes nothing.
+    void writeText(int field, std::string_view value);
+    void writeInteger(int field, std::int64_t value);
+    void writeBool(int field, bool value);
+
+    /// Appends a record with these values (text forms, as writeText takes them) for the first
+    /// fields; fields not given are "", 0 or false. It becomes current. Returns its number
+    /// (0 when no store is open).
+    int addRecord(const std::vector<std::string>& values);
+    void markDeleted();
+    bool isDeleted(int recordNumber) const;
+    void purgeDeleted();
+    void clearStore();
+
+    /// The hidden link of a record; nullopt when it never had one.
+    std::optional<RecordLink> readLink(int recordNumber) const;
+    void writeLink(int recordNumber, const RecordLink& link);
+
+    /// Groups writes into one commit; nests (only the outermost one commits).
+    class Transaction final {
+    public:
+        explicit Transaction(RecordStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        RecordStore& store_;
+    };
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace codelark

@@ -1,0 +1,30 @@
+#pragma once
+// The copies of the store made at every start, and putting them back while the program runs.
+
+#include <filesystem>
+
+#include "library/code_library.h"
+
+namespace codelark {
+
+/// "<dir>/Codelark.edb" -> "<dir>/Codelark.edb.bak" and "<dir>/Codelark.edt.bak".
+std::filesystem::path edtPathFor(const std::filesystem::path& edbPath);
+std::filesystem::path edbBackupPathFor(const std::filesystem::path& edbPath);
+std::filesystem::path edtBackupPathFor(const std::filesystem::path& edbPath);
+
+/// Copies both store files onto their ".bak" copies. A store left mid-write by a killed run is
+/// recovered first, so the copy is a consistent store. Missing or unreadable files are skipped
+/// silently; an earlier copy then stays.
+void makeStartupCopies(const std::filesystem::path& edbPath);
+
+enum class RestoreOutcome {
+    CopyFailed,  // the store stays closed
+    OpenFailed,  // copied back, but the restored store did not open
+    Restored,    // reopened and the tree reloaded
+};
+
+/// Closes the store, copies the ".bak" files back (the ".edt" only when the ".edb" copy
+/// succeeded) and reopens the library.
+RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem::path& edbPath);
+
+}  // namespace codelark

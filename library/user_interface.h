@@ -1,0 +1,61 @@
+#pragma once
+// What the program's commands need from the windows: questions, messages, the status bar, the
+// clipboard, the code text view, label editing and the tabs. The Qt main window implements it;
+// tests fake it. Every text is GB18030 with CR LF line ends.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace codelark {
+
+enum class MessageIcon { None, Information, Warning, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    /// A modal message box titled "信息：" with no owner; returns the button pressed.
+    virtual Answer ask(std::string_view text, MessageButtons buttons, MessageIcon icon) = 0;
+    virtual void showMessage(std::string_view text, MessageIcon icon) = 0;
+
+    /// Status bar: the three parts' texts, part 0's icon (image index, -1 for none) and widths.
+    virtual void setStatusText(int part, std::string_view text) = 0;
+    virtual void setStatusIcon(int image) = 0;
+    virtual void setStatusWidths(const std::array<int, 3>& widths) = 0;
+
+    /// The system clipboard as plain text; "" when it holds no text.
+    virtual std::string clipboardText() = 0;
+    virtual void setClipboardText(std::string_view text) = 0;
+
+    /// The code text view (the edit box on "文本显示"). Setting it raises its change handling.
+    virtual std::string codeText() = 0;
+    virtual void setCodeText(std::string_view text) = 0;
+
+    /// In-place label editing of tree items.
+    virtual void setLabelEditingEnabled(bool enabled) = 0;
+    virtual void startLabelEdit(int itemIndex) = 0;
+    virtual void focusTree() = 0;
+
+    /// The tab control: 0 "文本显示", 1 "网页显示", 2 "剪辑区".
+    virtual void setCurrentTab(int tab) = 0;
+
+    /// A busy cursor while a long command runs.
+    virtual void setBusy(bool busy) = 0;
+};
+
+/// Shows the busy cursor for the lifetime of the object.
+class BusyScope final {
+public:
+    explicit BusyScope(UserInterface& ui) : ui_(ui) { ui_.setBusy(true); }
+    ~BusyScope() { ui_.setBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    UserInterface& ui_;
+};
+
+}  // namespace codelark

@@ -1,0 +1,89 @@
+#pragma once
+// A scripted stand-in for the windows: records every message, status text and clipboard write,
+// and answers questions from a queue (Ok/Yes by default when the queue is empty).
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "library/user_interface.h"
+
+namespace codelark::testing {
+
+class FakeUserInterface final : public UserInterface {
+public:
+    struct Question {
+        std::string text;
+        MessageButtons buttons;
+        MessageIcon icon;
+    };
+    struct Message {
+        std::string text;
+        MessageIcon icon;
+    };
+
+    // Scripted answers, taken in order.
+    std::deque<Answer> answers;
+    std::vector<Question> questions;
+    std::vector<Message> messages;
+
+    std::array<std::string, 3> statusTexts;
+    std::array<int, 3> statusWidths{};
+    int statusIcon = -1;
+
+    std::string clipboard;
+    std::vector<std::string> clipboardWrites;
+
+    std::string code;
+    int codeSets = 0;
+
+    bool labelEditingEnabled = false;
+    std::vector<int> labelEdits;
+    int currentTab = 0;
+    int busyDepth = 0;
+    int busyCalls = 0;
+    int focusCalls = 0;
+
+    Answer ask(std::string_view text, MessageButtons buttons, MessageIcon icon) override {
+        questions.push_back({std::string(text), buttons, icon});
+        if (!answers.empty()) {
+            const Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel)
+                   ? Answer::Yes
+                   : Answer::Ok;
+    }
+    void showMessage(std::string_view text, MessageIcon icon) override {
+        messages.push_back({std::string(text), icon});
+    }
+    void setStatusText(int part, std::string_view text) override {
+        statusTexts.at(static_cast<std::size_t>(part)) = std::string(text);
+    }
+    void setStatusIcon(int image) override { statusIcon = image; }
+    void setStatusWidths(const std::array<int, 3>& widths) override { statusWidths = widths; }
+    std::string clipboardText() override { return clipboard; }
+    void setClipboardText(std::string_view text) override {
+        clipboard = std::string(text);
+        clipboardWrites.push_back(clipboard);
+    }
+    std::string codeText() override { return code; }
+    void setCodeText(std::string_view text) override {
+        code = std::string(text);
+        ++codeSets;
+    }
+    void setLabelEditingEnabled(bool enabled) override { labelEditingEnabled = enabled; }
+    void startLabelEdit(int itemIndex) override { labelEdits.push_back(itemIndex); }
+    void focusTree() override { ++focusCalls; }
+    void setCurrentTab(int tab) override { currentTab = tab; }
+    void setBusy(bool busy) override {
+        busyDepth += busy ? 1 : -1;
+        if (busy) {
+            ++busyCalls;
+        }
+    }
+};
+
+}  // namespace codelark::testing
