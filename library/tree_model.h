@@ -30,6 +30,7 @@ private:
     friend class TreeModel;
     int index_ = -1;  // valid while the model's order is fresh
     int level_ = 0;
+    mutable int row_ = -1;  // a hint, checked before use
 };
 
 /// Observers of the tree. Views get the structural calls (with the about-to/done pairs that item
