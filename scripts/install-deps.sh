@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip openbox x11-utils imagemagick
-    fonts-wqy-microhei fonts-noto-cjk
+    fonts-wqy-microhei
     nodejs
 )
 
