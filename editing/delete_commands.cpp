@@ -1,0 +1,73 @@
+#include "editing/delete_commands.h"
+
+#include "text/gb_literal.h"
+
+namespace codelark::editing {
+
+namespace {
+
+void clearLibrary(Workspace& ws) {
+    CodeLibrary::Command command(ws.library);
+    ws.store().clearStore();
+    ws.library.loadTree();
+    // The shown node's record is gone and its number will be handed out again: the text view
+    // must not be written into whatever record gets that number next.
+    ws.display.shownRecord = 0;
+    ws.display.suppressWriteBack = false;
+}
+
+}  // namespace
+
+void deleteNode(Workspace& ws) {
+    TreeModel& tree = ws.tree();
+    const int selected = tree.selected();
+    if (selected < 0) {
+        return;
+    }
+    if (selected == 0) {
+        const Answer answer = ws.ui.ask(
+            GB("这是一个顶级父节点，是不允许删除的，如果继续删除操作则将清空全部子节点，您确定要"
+               "这样做吗？"),
+            MessageButtons::OkCancel, MessageIcon::Question);
+        if (answer == Answer::Ok) {
+            clearLibrary(ws);
+        }
+        return;
+    }
+    if (tree.childCount(selected) > 0) {
+        const Answer answer = ws.ui.ask(GB("该节点下存在子节点，确定要删除吗？"),
+                                        MessageButtons::YesNo, MessageIcon::Question);
+        if (answer != Answer::Yes) {
+            return;
+        }
+    }
+    // Removing the selected item moves the selection to a neighbour, and the display shows that
+    // node without storing the deleted node's text anywhere.
+    CodeLibrary::Command command(ws.library);
+    suppressWriteBack(ws);
+    deleteSubtree(ws, selected);
+}
+
+void deleteSubtree(Workspace& ws, int itemIndex) {
+    TreeModel& tree = ws.tree();
+    if (itemIndex <= 0 || itemIndex >= tree.count()) {
+        return;
+    }
+    CodeLibrary::Command command(ws.library);
+    RecordStore& store = ws.store();
+    // The descendants form one run right after the item.
+    const int last = tree.lastDescendant(itemIndex);
+    for (int i = itemIndex + 1; i <= last; ++i) {
+        if (const int record = tree.value(i); record > 0) {
+            store.goTo(record);
+            store.markDeleted();
+        }
+    }
+    if (const int record = tree.value(itemIndex); record > 0) {
+        store.goTo(record);
+        store.markDeleted();
+    }
+    tree.remove(itemIndex);
+}
+
+}  // namespace codelark::editing

@@ -1,0 +1,29 @@
+#include "editing/remark.h"
+
+#include "text/gb_literal.h"
+
+namespace codelark::editing {
+
+void editRemark(Workspace& workspace, dialogs::TextInputService& input) {
+    TreeModel& tree = workspace.tree();
+    const int selected = tree.selected();
+    if (selected <= 0) {
+        return;
+    }
+    // The window below is modal, so the selection cannot move while it is open; the record is
+    // still addressed by its number, which survives any expansion in between.
+    const int record = tree.value(selected);
+    RecordStore& store = workspace.store();
+    store.goTo(record);
+    dialogs::TextInputRequest request(store.readText(kFieldRemark));
+    request.prompt = GB("“") + tree.text(selected) + GB("”的备注信息：");
+    request.parentWindow = dialogs::OwnerWindow::MainWindow;
+    if (!input.showTextInput(request, true)) {
+        return;
+    }
+    const std::string remark = input.lastInputText();
+    store.goTo(record);
+    store.writeText(kFieldRemark, remark);
+}
+
+}  // namespace codelark::editing

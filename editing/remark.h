@@ -1,0 +1,13 @@
+#pragma once
+// The remark command: view and edit the selected node's remark in the text input window.
+
+#include "dialogs/text_input.h"
+#include "library/workspace.h"
+
+namespace codelark::editing {
+
+/// Opens the selected node's remark for editing (modal, owned by the main window) and stores the
+/// confirmed text exactly as returned. Nothing for the root or no selection, nothing on cancel.
+void editRemark(Workspace& workspace, dialogs::TextInputService& input);
+
+}  // namespace codelark::editing
