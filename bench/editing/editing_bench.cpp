@@ -1,0 +1,296 @@
+// Each tree command with its commit, in a library of 100,000 nodes.
+//
+// Shape: 10 top folders, each with 10 folders of 999 leaves (about 100,000 nodes). Commands that
+// change the tree are run in pairs that undo each other where possible, so that every iteration
+// meets the same library.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "editing/delete_commands.h"
+#include "editing/move_commands.h"
+#include "editing/navigation.h"
+#include "editing/node_commands.h"
+#include "library/code_library.h"
+#include "library/display_state.h"
+#include "library/node_kind.h"
+#include "library/status_bar.h"
+#include "library/workspace.h"
+
+namespace codelark {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Answers every question with OK or Yes and ignores everything else.
+class QuietUserInterface final : public UserInterface {
+public:
+    std::string code;
+    Answer ask(std::string_view, MessageButtons buttons, MessageIcon) override {
+        return buttons == MessageButtons::OkCancel ? Answer::Ok : Answer::Yes;
+    }
+    void showMessage(std::string_view, MessageIcon) override {}
+    void setStatusText(int, std::string_view) override {}
+    void setStatusIcon(int) override {}
+    void setStatusWidths(const std::array<int, 3>&) override {}
+    std::string clipboardText() override { return {}; }
+    void setClipboardText(std::string_view) override {}
+    std::string codeText() override { return code; }
+    void setCodeText(std::string_view text) override { code = std::string(text); }
+    void setLabelEditingEnabled(bool) override {}
+    void startLabelEdit(int) override {}
+    void focusTree() override {}
+    void setCurrentTab(int) override {}
+    void setBusy(bool) override {}
+};
+
+/// The node display's work on a selection change: write the text view back, load the new code.
+class WriteBackDisplay final : public TreeListener {
+public:
+    WriteBackDisplay(TreeModel& tree, RecordStore& store, UserInterface& ui, DisplayState& display)
+        : tree_(tree), store_(store), ui_(ui), display_(display) {}
+    void selectionChanged(int itemIndex) override {
+        if (display_.shownRecord > 0 && !display_.suppressWriteBack) {
+            store_.goTo(display_.shownRecord);
+            store_.writeText(kFieldCode, ui_.codeText());
+        }
+        display_.shownRecord = itemIndex > 0 ? tree_.value(itemIndex) : 0;
+        if (display_.shownRecord > 0) {
+            store_.goTo(display_.shownRecord);
+            ui_.setCodeText(store_.readText(kFieldCode));
+        }
+        display_.suppressWriteBack = false;
+    }
+
+private:
+    TreeModel& tree_;
+    RecordStore& store_;
+    UserInterface& ui_;
+    DisplayState& display_;
+};
+
+constexpr int kTop = 10;
+constexpr int kMiddle = 10;
+constexpr int kLeaves = 999;
+
+struct Library {
+    fs::path dir;
+    RecordStore store;
+    TreeModel tree;
+    CodeLibrary library{store, tree};
+    QuietUserInterface ui;
+    StatusBar status{ui};
+    DisplayState display;
+    WriteBackDisplay shown{tree, store, ui, display};
+    Workspace ws{library, ui, status, display};
+
+    Library() {
+        dir = fs::temp_directory_path() /
+              ("codelark-bench-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+        const fs::path edb = dir / "Codelark.edb";
+        library.createLibrary(edb);
+        library.openLibrary(edb);
+        tree.addListener(&shown);
+        const std::string code(400, 'x');
+        CodeLibrary::Command command(library);
+        for (int t = 0; t < kTop; ++t) {
+            TreeNode* top = library.addNode(0, "T" + std::to_string(t), kFolder);
+            for (int m = 0; m < kMiddle; ++m) {
+                TreeNode* middle =
+                    library.addNode(tree.indexOf(top), "M" + std::to_string(m), kFolder);
+                const int middleIndex = tree.indexOf(middle);
+                for (int l = 0; l < kLeaves; ++l) {
+                    library.addNode(middleIndex, "L" + std::to_string(l), kSubroutine, code);
+                }
+            }
+        }
+    }
+    ~Library() {
+        tree.removeListener(&shown);
+        store.closeStore();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    /// ItemIndex of top folder t, its middle folder m, and that folder's leaf l.
+    int top(int t) const { return 1 + t * (1 + kMiddle * (1 + kLeaves)); }
+    int middle(int t, int m) const { return top(t) + 1 + m * (1 + kLeaves); }
+    int leaf(int t, int m, int l) const { return middle(t, m) + 1 + l; }
+};
+
+Library& library() {
+    static Library* lib = new Library();  // shared by every benchmark; built once
+    return *lib;
+}
+
+void BM_CreateNodeBesideLeaf(benchmark::State& state) {
+    Library& lib = library();
+    lib.tree.select(lib.leaf(5, 5, 500));
+    for (auto _ : state) {
+        editing::createNode(lib.ws, kSubroutine);
+    }
+    state.PauseTiming();
+    // Take the new nodes out again (they are the middle folder's last children).
+    while (lib.tree.childCount(lib.middle(5, 5)) > kLeaves) {
+        lib.tree.select(lib.tree.lastDescendant(lib.middle(5, 5)));
+        editing::deleteNode(lib.ws);
+    }
+    state.ResumeTiming();
+}
+BENCHMARK(BM_CreateNodeBesideLeaf)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CreateNodeUnderRoot(benchmark::State& state) {
+    Library& lib = library();
+    for (auto _ : state) {
+        lib.tree.select(0);
+        editing::createNode(lib.ws, kProgramSet);
+        state.PauseTiming();
+        editing::deleteNode(lib.ws);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateNodeUnderRoot)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ConvertNode(benchmark::State& state) {
+    Library& lib = library();
+    lib.tree.select(lib.leaf(4, 4, 400));
+    int kind = kProgramSet;
+    for (auto _ : state) {
+        editing::convertNode(lib.ws, kind);
+        kind = kind == kProgramSet ? kSubroutine : kProgramSet;
+    }
+}
+BENCHMARK(BM_ConvertNode)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Rename(benchmark::State& state) {
+    Library& lib = library();
+    const int item = lib.leaf(3, 3, 300);
+    int n = 0;
+    for (auto _ : state) {
+        editing::onNodeRenamed(lib.ws, item, "N" + std::to_string(n++));
+    }
+}
+BENCHMARK(BM_Rename)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A folder of 10,000 nodes (10 folders of 999 leaves) made and deleted in each iteration.
+void BM_DeleteFolderOf10000(benchmark::State& state) {
+    Library& lib = library();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            CodeLibrary::Command command(lib.library);
+            TreeNode* folder = lib.library.addNode(lib.top(6), "D", kFolder);
+            for (int m = 0; m < kMiddle; ++m) {
+                const int middle =
+                    lib.tree.indexOf(lib.library.addNode(lib.tree.indexOf(folder), "DM", kFolder));
+                for (int l = 0; l < kLeaves; ++l) {
+                    lib.library.addNode(middle, "DL", kSubroutine, "code");
+                }
+            }
+            lib.tree.select(lib.tree.indexOf(folder));
+        }
+        state.ResumeTiming();
+        editing::deleteNode(lib.ws);
+    }
+}
+BENCHMARK(BM_DeleteFolderOf10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Up then down again: a folder of 999 leaves trading places with its neighbour of the same size.
+void BM_MoveFolderUpAndDown(benchmark::State& state) {
+    Library& lib = library();
+    lib.tree.select(lib.middle(5, 5));
+    for (auto _ : state) {
+        editing::moveNodeUp(lib.ws);
+        editing::moveNodeDown(lib.ws);
+    }
+    state.counters["moves"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_MoveFolderUpAndDown)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_MoveLeafUpAndDown(benchmark::State& state) {
+    Library& lib = library();
+    lib.tree.select(lib.leaf(5, 5, 500));
+    for (auto _ : state) {
+        editing::moveNodeUp(lib.ws);
+        editing::moveNodeDown(lib.ws);
+    }
+}
+BENCHMARK(BM_MoveLeafUpAndDown)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Right into the previous folder, then left back out: the last middle folder of a top folder with
+// its 999 leaves.
+void BM_MoveFolderRightAndLeft(benchmark::State& state) {
+    Library& lib = library();
+    lib.tree.select(lib.middle(5, kMiddle - 1));
+    for (auto _ : state) {
+        editing::moveNodeRight(lib.ws);
+        editing::moveNodeLeft(lib.ws);
+    }
+}
+BENCHMARK(BM_MoveFolderRightAndLeft)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The worst case for the parent links: a folder of the first top folder moves left to the end
+// of the root, and every later item changes its ItemIndex.
+void BM_MoveLeftPastTheWholeLibrary(benchmark::State& state) {
+    Library& lib = library();
+    for (auto _ : state) {
+        state.PauseTiming();
+        lib.tree.select(lib.middle(0, kMiddle - 1));
+        state.ResumeTiming();
+        editing::moveNodeLeft(lib.ws);
+        state.PauseTiming();
+        // Back: up to the front of the root, down past the first top folder, right into it.
+        for (int i = 0; i < kTop; ++i) {
+            editing::moveNodeUp(lib.ws);
+        }
+        editing::moveNodeDown(lib.ws);
+        editing::moveNodeRight(lib.ws);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveLeftPastTheWholeLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Navigation(benchmark::State& state) {
+    Library& lib = library();
+    using Command = void (*)(Workspace&);
+    const Command command = [&]() -> Command {
+        switch (state.range(0)) {
+            case 0:
+                return editing::selectNextNode;
+            case 1:
+                return editing::selectPreviousNode;
+            case 2:
+                return editing::selectNextSibling;
+            case 3:
+                return editing::selectPreviousSibling;
+            case 4:
+                return editing::selectParentNode;
+            case 5:
+                return editing::selectLastNode;
+            default:
+                return editing::selectFirstNode;
+        }
+    }();
+    const int start = state.range(0) == 2 || state.range(0) == 3 ? lib.top(5) : lib.leaf(7, 7, 700);
+    for (auto _ : state) {
+        state.PauseTiming();
+        lib.tree.select(start);
+        state.ResumeTiming();
+        command(lib.ws);
+    }
+}
+BENCHMARK(BM_Navigation)
+    ->ArgName("next_prev_nextSib_prevSib_parent_last_first")
+    ->DenseRange(0, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace
+}  // namespace codelark
+
+BENCHMARK_MAIN();
