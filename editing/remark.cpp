@@ -10,8 +10,6 @@ void editRemark(Workspace& workspace, dialogs::TextInputService& input) {
     if (selected <= 0) {
         return;
     }
-    // The window below is modal, so the selection cannot move while it is open; the record is
-    // still addressed by its number, which survives any expansion in between.
     const int record = tree.value(selected);
     RecordStore& store = workspace.store();
     store.goTo(record);
@@ -22,6 +20,7 @@ void editRemark(Workspace& workspace, dialogs::TextInputService& input) {
         return;
     }
     const std::string remark = input.lastInputText();
+    // Other handlers may have moved the current record while the window was open.
     store.goTo(record);
     store.writeText(kFieldRemark, remark);
 }
