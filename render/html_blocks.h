@@ -1,0 +1,156 @@
+#pragma once
+// The fixed HTML pieces of the IDE-style page: table heads, header rows, colours, check marks
+// and the blocks around the fragments. Pieces holding Chinese text are converted once.
+
+#include <string>
+#include <string_view>
+
+#include "text/gb_literal.h"
+
+namespace codelark::html {
+
+#define CODELARK_GRID \
+    "border=0 cellpadding=4 cellspacing=1 bgcolor=#999999 style='font-size: 9pt;color: #000000;'"
+#define CODELARK_GREEN_HEAD "<tr style='background-color:#E6EDE4;'>"
+
+// Colours that open a cell's text; each is closed by kFontEnd.
+inline constexpr std::string_view kFontEnd = "</font>";
+inline constexpr std::string_view kNameColour = "<font color=#000080>";
+inline constexpr std::string_view kNameColourBlank = "<font color=#000080> ";
+inline constexpr std::string_view kTypeColour = "<font color=#0000FF>";
+inline constexpr std::string_view kTypeColourBlank = "<font color=#0000FF> ";
+inline constexpr std::string_view kRemarkColour = "<font color=#008000>";
+inline constexpr std::string_view kRemarkColourBlank = "<font color=#008000> ";
+inline constexpr std::string_view kLibraryColour = "<font color=maroon>";
+inline constexpr std::string_view kNbsp = "&nbsp;";
+
+inline const std::string& centredCheck() {
+    return GB("<font color=maroon><b><center>√</center></b></font>");
+}
+inline const std::string& check() {
+    return GB("<font color=maroon><b>√</b></font>");
+}
+// Deliberately left without its closing tag: the member table has always been drawn so.
+inline const std::string& openCheck() {
+    return GB("<font color=maroon><b>√</b>");
+}
+
+inline constexpr std::string_view kTableEnd = "</table>";
+inline constexpr std::string_view kTableEndBreak = "</table><br />";
+inline constexpr std::string_view kBreak = "<br />";
+
+inline const std::string& programSetHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#F0F0F0;'><td>程序集名</td>"
+              "<td>保留</td><td>保留</td><td>备注</td></tr>");
+}
+inline const std::string& programSetVariableHeader() {
+    return GB(
+        "<tr style='background-color:#F0F0F0;'><td>变量名</td><td>类型</td><td>数组</td>"
+        "<td>备注</td></tr>");
+}
+inline const std::string& subroutineHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;'><td>子程序名</td>"
+              "<td>返回值类型</td><td>公开</td><td colspan=3>备注</td></tr>");
+}
+inline const std::string& parameterHeader() {
+    return GB(CODELARK_GREEN_HEAD
+              "<td>参数名</td><td>类型</td><td>参考</td><td>可空</td>"
+              "<td>数组</td><td>备注</td></tr>");
+}
+inline constexpr std::string_view kLocalsSpacer =
+    "<table border=0><tr><td height=3></td></tr></table>";
+inline const std::string& localsHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#D9E3F0;'><td>变量名</td>"
+              "<td>类型</td><td>静态</td><td>数组</td><td>备注</td></tr>");
+}
+inline const std::string& dataTypeHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;'><td>数据类型名</td>"
+              "<td>公开</td><td colspan=3>备注</td></tr>");
+}
+inline const std::string& memberHeader() {
+    return GB(CODELARK_GREEN_HEAD
+              "<td>成员名</td><td>类型</td><td>传址</td><td>数组</td>"
+              "<td>备注</td></tr>");
+}
+inline const std::string& constantsHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;'><td>常量名称</td>"
+              "<td>常量值</td><td>公开</td><td>备注</td></tr>");
+}
+inline const std::string& dllHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;'><td>DLL命令名</td>"
+              "<td>返回值数据类型</td><td>公开</td><td colspan=3>备注</td></tr>");
+}
+inline const std::string& dllFileHeader() {
+    return GB(CODELARK_GREEN_HEAD "<td colspan=5>DLL库文件名</td></tr>");
+}
+inline const std::string& dllCommandHeader() {
+    return GB(CODELARK_GREEN_HEAD "<td colspan=5>在DLL库中对应命令名</td></tr>");
+}
+inline const std::string& dllParameterHeader() {
+    return GB(CODELARK_GREEN_HEAD
+              "<td>参数名</td><td>类型</td><td>传址</td><td>数组</td>"
+              "<td>备注</td></tr>");
+}
+
+inline const std::string& codeTableHead() {
+    return GB(
+        "<table border=0 cellpadding=0 cellspacing=0 bgcolor=#FFFFFF style='font-size: "
+        "9pt;color: #000000;font-family: 宋体;'>");
+}
+inline constexpr std::string_view kCodeRowOpen = "<tr><td height=22>";
+inline constexpr std::string_view kCodeRowClose = "</td></tr>";
+inline constexpr std::string_view kBlankCodeRow = "<tr><td height=22>&nbsp;</td></tr>";
+inline constexpr std::string_view kAfterLocalsSpacer =
+    "<table border=0><tr><td height=5></td></tr></table>";
+inline constexpr std::string_view kQuoteColour = "<font color=#008080>";
+inline constexpr std::string_view kKeywordColour = "<font color=#0000FF>";
+inline constexpr std::string_view kCommentColour = "<font color=#008000>";
+
+inline constexpr std::string_view kLibraryRowOpen = "<tr bgcolor=#FFFFFF><td>";
+inline constexpr std::string_view kKnownLibraryMiddle = "</td><td><font color=#008000>(";
+inline constexpr std::string_view kKnownLibraryEnd = ")</font></td></tr>";
+inline const std::string& unknownLibraryEnd() {
+    return GB("</td><td><font color=red>(未知的支持库)</font></td></tr>");
+}
+inline const std::string& libraryHead() {
+    return GB("<table width=300 " CODELARK_GRID
+              "><tr><td bgcolor=#E6EDE4 colspan=2>"
+              "<font face=Webdings color=red>i</font>本程序使用的支持库列表</td></tr>");
+}
+
+inline const std::string& sourceBoxHead() {
+    return GB("<br /><table width=300 " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;color: green;'><td colspan=2>"
+              "<font face=Webdings color=red>i</font>以下为文本格式,直接复制粘贴至易语言IDE中即可."
+              "</td></tr><tr bgcolor=#FFFFFF><td><p><textarea style='width: 500px; height: "
+              "200px' rows=3 cols=23>");
+}
+inline constexpr std::string_view kSourceBoxTail = "</textarea></p></td></tr></table>";
+
+/// The credit block, with the forum that the program points its users to.
+inline const std::string& creditBlock() {
+    return GB("<br /><table width=300 " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;color: green;'><td colspan=2>"
+              "<font face=Webdings color=red>i</font>以上代码采用“Pagewright”生成</td></tr>"
+              "<tr bgcolor=#FFFFFF><td>易语言官方论坛</td><td><a href=https://bbs.eyuyan.com/ "
+              "target=_blank><font color=#0000FF>bbs.eyuyan.com</font></a></td></tr></table>");
+}
+
+inline const std::string& fatalBlock() {
+    return GB("<table width=400 " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;color: green;'><td colspan=2>"
+              "<font face=Webdings color=red>i</font>转换过程中遇到致命错误，请检查代码的完整性，"
+              "建议直接从易语言IDE中复制代码进行转换，请不要手动编辑代码，以免产生转换错误！"
+              "</td></tr></table><br />");
+}
+
+#undef CODELARK_GREEN_HEAD
+#undef CODELARK_GRID
+
+}  // namespace codelark::html

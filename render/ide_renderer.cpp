@@ -1,0 +1,203 @@
+#include "render/ide_renderer.h"
+
+#include "render/html_blocks.h"
+#include "render/html_escape.h"
+#include "render/render_tables.h"
+#include "text/gb_literal.h"
+#include "text/gb_text.h"
+
+namespace codelark {
+
+namespace {
+
+// The page's fragments after the main one, in page order, each preceded by "<br />".
+void appendPiece(std::string& page, std::string_view piece, bool& dropBreak) {
+    if (dropBreak) {
+        // With no main fragment the page does not start with a line break.
+        const std::size_t drop = std::min(piece.size(), html::kBreak.size());
+        piece.remove_prefix(drop);
+        dropBreak = drop < html::kBreak.size();
+    }
+    page.append(piece);
+}
+
+void closeFragment(std::string& fragment) {
+    const std::string_view end = html::kTableEnd;
+    if (fragment.size() < end.size() ||
+        fragment.compare(fragment.size() - end.size(), end.size(), end) != 0) {
+        fragment.append(end);
+    }
+}
+
+}  // namespace
+
+void IdeRenderer::LineScratch::clear() {
+    for (std::string& cell : cells) {
+        cell.clear();
+    }
+    fields.clear();
+}
+
+IdeRenderer::IdeRenderer() : flowKeywords_(makeFlowKeywords()), libraryTable_(makeLibraryTable()) {
+    for (const std::string& entry : libraryTable_) {
+        const std::size_t equals = text::find(entry, "=");
+        // The first entry of a key wins, as a lookup in table order would find it.
+        libraryNames_.emplace(entry.substr(0, equals),
+                              equals == text::npos ? std::string() : entry.substr(equals + 1));
+    }
+}
+
+void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& options) {
+    const std::string escaped = htmlEscaped(sourceText);
+    sourceBoxText_ =
+        text::replaceAll(text::replaceAll(escaped, GB("“"), "&ldquo;"), GB("”"), "&rdquo;");
+
+    source_.assign(sourceText);
+    lines_.clear();
+    std::size_t start = 0;
+    while (start < source_.size()) {
+        const std::size_t end = source_.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines_.push_back({start, source_.size() - start});
+            break;
+        }
+        lines_.push_back({start, end - start});
+        start = end + 2;
+    }
+
+    options_ = options;
+    scratch_.clear();
+    mainHtml_.clear();
+    librariesHtml_.clear();
+    libraryRowsHtml_.clear();
+    dataTypesHtml_.clear();
+    constantsHtml_.clear();
+    dllHtml_.clear();
+    outline_.clear();
+    fatal_ = false;
+
+    for (cursor_.lineNo = 1; cursor_.lineNo <= lines_.size(); ++cursor_.lineNo) {
+        handleLine(currentLine());
+        if (cursor_.lineNo == lines_.size()) {
+            closeOpenTables();
+        }
+        if (fatal_) {
+            break;
+        }
+        scratch_.clear();
+    }
+
+    if (fatal_) {
+        mainHtml_.insert(0, html::fatalBlock());
+    } else if (!libraryRowsHtml_.empty()) {
+        librariesHtml_.append(html::libraryHead());
+        librariesHtml_.append(libraryRowsHtml_);
+        librariesHtml_.append(html::kTableEnd);
+    }
+    sections_ = SectionFlags{};
+}
+
+std::string_view IdeRenderer::currentLine() const {
+    const LineSpan& span = lines_[cursor_.lineNo - 1];
+    return std::string_view(source_).substr(span.offset, span.length);
+}
+
+void IdeRenderer::handleLine(std::string_view line) {
+    // Prefixes are matched at the start of the untrimmed line; the first match wins.
+    if (text::startsWith(line, GB(".程序集 "))) {
+        onProgramSet();
+    } else if (text::startsWith(line, GB(".程序集变量 "))) {
+        onProgramSetVariable();
+    } else if (text::startsWith(line, GB(".子程序 "))) {
+        onSubroutine();
+    } else if (text::startsWith(line, GB(".参数 "))) {
+        onParameter();
+    } else if (text::startsWith(line, GB(".局部变量 "))) {
+        onLocalVariable();
+    } else if (text::startsWith(line, GB(".数据类型 "))) {
+        onDataType();
+    } else if (text::startsWith(line, GB("    .成员 "))) {
+        onMember();
+    } else if (text::startsWith(line, GB(".DLL命令 "))) {
+        onDllCommand();
+    } else if (text::startsWith(line, GB("    .参数 "))) {
+        onDllParameter();
+    } else if (text::startsWith(line, GB(".常量 "))) {
+        onConstant();
+    } else if (line.empty()) {
+        return;
+    } else if (text::trimBlanks(line).empty()) {
+        onBlankLine();
+    } else {
+        onStatement();
+    }
+}
+
+void IdeRenderer::closeOpenTables() {
+    if (sections_.programSetSeen || sections_.programSetVarHeader) {
+        mainHtml_.append(html::kTableEnd);
+    }
+    if (sections_.codeOpen) {
+        mainHtml_.append(html::kTableEnd);
+    }
+    if (sections_.dataTypeOpen || sections_.memberSeen) {
+        dataTypesHtml_.append(html::kTableEnd);
+    }
+    if (sections_.constantsOpen) {
+        constantsHtml_.append(html::kTableEnd);
+    }
+    if (sections_.dllOpen) {
+        dllHtml_.append(html::kTableEnd);
+    }
+}
+
+std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
+                                    std::vector<OutlineEntry>& outlineOut, bool wantOutline) {
+    const bool withSourceBox = showSourceBox && !fatal_;
+    const bool withCredit = showCredit && !fatal_;
+    for (std::string* fragment : {&dataTypesHtml_, &dllHtml_, &constantsHtml_}) {
+        if (!fragment->empty()) {
+            closeFragment(*fragment);
+        }
+    }
+
+    std::size_t size = mainHtml_.size() + dataTypesHtml_.size() + dllHtml_.size() +
+                       constantsHtml_.size() + librariesHtml_.size() + 4 * html::kBreak.size();
+    if (withSourceBox) {
+        size += html::sourceBoxHead().size() + sourceBoxText_.size() + html::kSourceBoxTail.size();
+    }
+    if (withCredit) {
+        size += html::creditBlock().size();
+    }
+    std::string page;
+    page.reserve(size);
+    page.append(mainHtml_);
+    bool dropBreak = mainHtml_.empty();
+    for (const std::string* fragment :
+         {&dataTypesHtml_, &dllHtml_, &constantsHtml_, &librariesHtml_}) {
+        if (!fragment->empty()) {
+            appendPiece(page, html::kBreak, dropBreak);
+            appendPiece(page, *fragment, dropBreak);
+        }
+    }
+    if (withSourceBox) {
+        appendPiece(page, html::sourceBoxHead(), dropBreak);
+        appendPiece(page, sourceBoxText_, dropBreak);
+        appendPiece(page, html::kSourceBoxTail, dropBreak);
+    }
+    if (withCredit) {
+        appendPiece(page, html::creditBlock(), dropBreak);
+    }
+    if (wantOutline) {
+        outlineOut = outline_;
+    }
+    return page;
+}
+
+std::string IdeRenderer::renderForView(std::string_view sourceText) {
+    loadSource(sourceText, RenderOptions{});
+    std::vector<OutlineEntry> noOutline;
+    return renderPage(false, true, noOutline, false);
+}
+
+}  // namespace codelark

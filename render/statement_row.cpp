@@ -1,0 +1,161 @@
+#include "render/statement_row.h"
+
+#include "render/html_blocks.h"
+#include "render/html_escape.h"
+#include "text/gb_text.h"
+
+namespace codelark {
+
+namespace {
+
+// Bytes of the Chinese quotes and of the apostrophe that starts a comment.
+constexpr char kQuoteLead = '\xA1';
+constexpr char kOpenQuoteTrail = '\xB0';
+constexpr char kCloseQuoteTrail = '\xB1';
+
+std::size_t charLengthAt(std::string_view s, std::size_t pos) {
+    const auto c = static_cast<unsigned char>(s[pos]);
+    return (c < 0x81 || c == 0xFF) ? 1 : text::charLength(s, pos);
+}
+
+// Appends s[from, to) with every blank (at a character boundary) written as "&nbsp;".
+void appendWithNbsp(std::string& out, std::string_view s, std::size_t from, std::size_t to) {
+    std::size_t run = from;
+    for (std::size_t i = from; i < to;) {
+        if (s[i] == ' ') {
+            out.append(s.substr(run, i - run));
+            out.append(html::kNbsp);
+            run = ++i;
+            continue;
+        }
+        i += charLengthAt(s, i);
+    }
+    out.append(s.substr(run, to - run));
+}
+
+void appendRepeated(std::string& out, std::string_view piece, std::uint64_t count) {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        out.append(piece);
+    }
+}
+
+}  // namespace
+
+bool StatementRow::append(std::string_view line, const std::vector<std::string>& flowKeywords,
+                          std::string& out) {
+    escaped_.clear();
+    appendHtmlEscaped(escaped_, line);
+    const std::string_view s = escaped_;
+    const std::string_view trimmed = text::trimBlanksLeft(s);
+
+    if (text::startsWith(trimmed, "'") || text::startsWith(trimmed, ".'")) {
+        // A comment line is green as a whole, indentation included, and shows its quoted
+        // texts as written.
+        out.append(html::kCodeRowOpen);
+        out.append(html::kCommentColour);
+        appendWithNbsp(out, s, 0, s.size());
+        out.append(html::kFontEnd);
+        out.append(html::kCodeRowClose);
+        return true;
+    }
+
+    const bool flowLine = text::startsWith(trimmed, ".");
+    scan(flowLine, flowKeywords);
+    if (flowLine && keywords_.empty()) {
+        return false;
+    }
+    marks_.compute(s, openQuotes_, closeQuotes_);
+
+    out.append(html::kCodeRowOpen);
+    if (!hasApostrophe_) {
+        appendCode(s.size(), s.size(), out);
+    } else {
+        // The code part ends with the apostrophe; the comment after it shows as written.
+        appendCode(lastApostrophe_ + 1, lastApostrophe_, out);
+        out.append(html::kCommentColour);
+        appendWithNbsp(out, s, lastApostrophe_ + 1, s.size());
+        out.append(html::kFontEnd);
+    }
+    out.append(html::kCodeRowClose);
+    return true;
+}
+
+void StatementRow::scan(bool flowLine, const std::vector<std::string>& flowKeywords) {
+    const std::string_view s = escaped_;
+    openQuotes_.clear();
+    closeQuotes_.clear();
+    keywords_.clear();
+    hasApostrophe_ = false;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t length = charLengthAt(s, pos);
+        if (length == 2 && s[pos] == kQuoteLead) {
+            if (s[pos + 1] == kOpenQuoteTrail) {
+                openQuotes_.push_back(pos);
+            } else if (s[pos + 1] == kCloseQuoteTrail) {
+                closeQuotes_.push_back(pos);
+            }
+        } else if (s[pos] == '\'') {
+            lastApostrophe_ = pos;
+            hasApostrophe_ = true;
+        } else if (flowLine && s[pos] == '.') {
+            // No keyword is a prefix of another, so at most one matches here.
+            for (const std::string& keyword : flowKeywords) {
+                if (s.compare(pos, keyword.size(), keyword) == 0) {
+                    keywords_.push_back({pos, keyword.size()});
+                    break;
+                }
+            }
+        }
+        pos += length;
+    }
+}
+
+void StatementRow::appendCode(std::size_t end, std::size_t lastGap, std::string& out) const {
+    const std::string_view s = escaped_;
+    const auto& opens = marks_.opens();
+    const auto& closes = marks_.closes();
+    std::size_t nextOpen = 0;
+    std::size_t nextClose = 0;
+    std::size_t nextKeyword = 0;  // the next keyword to open
+    std::size_t keywordEnd = std::string_view::npos;
+    std::size_t copied = 0;
+    while (true) {
+        std::size_t gap = std::string_view::npos;
+        if (nextClose < closes.size()) {
+            gap = std::min(gap, closes[nextClose].gap);
+        }
+        if (nextOpen < opens.size()) {
+            gap = std::min(gap, opens[nextOpen].pos);
+        }
+        if (nextKeyword < keywords_.size()) {
+            gap = std::min(gap, keywords_[nextKeyword].pos);
+        }
+        gap = std::min(gap, keywordEnd);
+        if (gap == std::string_view::npos || gap > lastGap) {
+            break;
+        }
+        appendWithNbsp(out, s, copied, gap);
+        copied = gap;
+        // At one gap: quoted texts closing, a keyword closing, a keyword opening (its dot is
+        // not shown), quoted texts opening.
+        while (nextClose < closes.size() && closes[nextClose].gap == gap) {
+            appendRepeated(out, html::kFontEnd, closes[nextClose++].count);
+        }
+        if (keywordEnd == gap) {
+            out.append(html::kFontEnd);
+            keywordEnd = std::string_view::npos;
+        }
+        if (nextKeyword < keywords_.size() && keywords_[nextKeyword].pos == gap) {
+            out.append(html::kKeywordColour);
+            keywordEnd = gap + keywords_[nextKeyword].length;
+            copied = gap + 1;
+            ++nextKeyword;
+        }
+        while (nextOpen < opens.size() && opens[nextOpen].pos == gap) {
+            appendRepeated(out, html::kQuoteColour, opens[nextOpen++].count);
+        }
+    }
+    appendWithNbsp(out, s, copied, end);
+}
+
+}  // namespace codelark
