@@ -95,12 +95,18 @@ public:
 
 private:
     void itemExpanding(int itemIndex, bool expand) override;
+    void itemInserted(const TreeNode* node) override;
+    void itemChanged(const TreeNode* node) override;
     void syncLinks();
+    void buildFromLinks(std::vector<TreeNode*>& toExpand);
+    void buildFromParentPositions(std::vector<TreeNode*>& toExpand);
 
     RecordStore& store_;
     TreeModel& tree_;
     int commandDepth_ = 0;
     unsigned long long syncedVersion_ = ~0ULL;
+    bool loading_ = false;
+    bool itemsChanged_ = false;  // an item's data changed inside the running command
 };
 
 }  // namespace codelark

@@ -36,7 +36,13 @@ struct FieldSpec {
 struct RecordLink {
     int parentRecord = 0;
     std::int64_t order = 0;
+
+    bool operator==(const RecordLink&) const = default;
 };
+
+/// Why the last openStore() failed. Only NotAStore means the files are not a store of ours (or
+/// are damaged); Inaccessible covers locks, permissions and I/O errors, which may pass.
+enum class StoreOpenError { None, Missing, NotAStore, Inaccessible };
 
 class RecordStore final {
 public:
@@ -52,9 +58,12 @@ public:
     /// is closed first. `readOnly` opens without any write (no journal recovery, no purge).
     bool openStore(const std::filesystem::path& edbPath, bool readOnly = false);
     void closeStore();
+    StoreOpenError lastOpenError() const;
     bool isOpen() const;
     bool isReadOnly() const;
     const std::filesystem::path& path() const;
+    /// The ".edt" file that belongs to an ".edb" path: same base name, extension ".edt".
+    static std::filesystem::path memoPathFor(const std::filesystem::path& edbPath);
 
     const std::vector<FieldSpec>& fields() const;
 

@@ -1,0 +1,54 @@
+// Keeping the records' parent positions and hidden links in line with the tree.
+#include "library/code_library.h"
+#include "library/current_record_guard.h"
+
+namespace codelark {
+
+void CodeLibrary::syncLinks() {
+    syncedVersion_ = tree_.structureVersion();
+    if (!store_.isOpen() || store_.isReadOnly() || tree_.root() == nullptr) {
+        return;
+    }
+    CurrentRecordGuard guard(store_);
+    RecordStore::Transaction transaction(store_);
+    const int count = store_.recordCount();
+    // The store skips every value that did not change, so an unchanged tree writes nothing.
+    std::vector<const TreeNode*> pending = {tree_.root()};
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        for (std::size_t row = 0; row < node->children.size(); ++row) {
+            const TreeNode* child = node->children[row].get();
+            if (child->value >= 1 && child->value <= count) {
+                store_.writeLink(child->value, {node->value, static_cast<std::int64_t>(row)});
+                // Moves rebuild items collapsed; what is stored follows what is shown.
+                store_.goTo(child->value);
+                store_.writeBool(kFieldExpanded, child->expanded);
+            }
+            if (!child->children.empty()) {
+                pending.push_back(child);
+            }
+        }
+    }
+}
+
+void CodeLibrary::syncParentLinks() {
+    if (!store_.isOpen() || store_.isReadOnly()) {
+        return;
+    }
+    CurrentRecordGuard guard(store_);
+    RecordStore::Transaction transaction(store_);
+    const int items = tree_.count();
+    const int count = store_.recordCount();
+    for (int i = 1; i < items; ++i) {
+        const TreeNode* node = tree_.node(i);
+        if (node->value < 1 || node->value > count) {
+            continue;
+        }
+        store_.goTo(node->value);
+        store_.writeInteger(kFieldParent, tree_.indexOf(node->parent));
+    }
+    syncLinks();
+}
+
+}  // namespace codelark

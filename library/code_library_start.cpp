@@ -1,0 +1,116 @@
+// Opening the library at start, creating it when needed, and moving a damaged store aside first.
+#include <ctime>
+#include <system_error>
+
+#include "library/code_library.h"
+#include "text/gb_literal.h"
+#include "text/gb_text.h"
+
+namespace codelark {
+
+namespace {
+
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    char buffer[32] = {};
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr || std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", local) == 0) {
+        return "0";
+    }
+    return buffer;
+}
+
+std::string displayPath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return text::fromUtf8(std::string(utf8.begin(), utf8.end()));
+}
+
+bool presentOrUnknown(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) || ec;  // when in doubt, treat it as there
+}
+
+// Renames the files that exist to "<name>.unreadable-<date-time>[-n]". Returns the new paths,
+// empty for a file that was not there or could not be renamed.
+std::vector<std::filesystem::path> moveAside(const std::vector<std::filesystem::path>& files) {
+    const std::string stamp = ".unreadable-" + timeStamp();
+    std::string suffix = stamp;
+    for (int n = 2; n < 1000; ++n) {
+        bool free = true;
+        for (const auto& file : files) {
+            std::filesystem::path target = file;
+            target += suffix;
+            free = free && !presentOrUnknown(target);
+        }
+        if (free) {
+            break;
+        }
+        suffix = stamp + "-" + std::to_string(n);
+    }
+    std::vector<std::filesystem::path> movedTo;
+    for (const auto& file : files) {
+        std::filesystem::path target = file;
+        target += suffix;
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            std::filesystem::rename(file, target, ec);
+        }
+        movedTo.push_back(std::filesystem::exists(target, ec) ? target : std::filesystem::path());
+    }
+    return movedTo;
+}
+
+}  // namespace
+
+LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path& edbPath) {
+    LibraryStartResult result;
+    if (openLibrary(edbPath)) {
+        result.open = true;
+        return result;
+    }
+    // A store that is there but is not readable as ours would be lost to a new empty one: keep
+    // it under another name. A store that is merely locked or forbidden stays where it is.
+    const std::filesystem::path edtPath = RecordStore::memoPathFor(edbPath);
+    const bool damaged =
+        store_.lastOpenError() == StoreOpenError::NotAStore ||
+        (store_.lastOpenError() == StoreOpenError::Missing && presentOrUnknown(edtPath));
+    std::string movedNote;
+    if (damaged) {
+        const std::vector<std::filesystem::path> movedTo = moveAside({edbPath, edtPath});
+        result.movedAsideEdb = movedTo[0];
+        std::string names;
+        for (const auto& target : movedTo) {
+            if (!target.empty()) {
+                names += (names.empty() ? "" : GB("”和“")) + displayPath(target);
+            }
+        }
+        if (!names.empty()) {
+            movedNote =
+                GB("原有的数据库文件无法读取，已原样改名保存为“") + names + GB("”，没有被覆盖。");
+        }
+    }
+    if (!createLibrary(edbPath)) {
+        tree_.clear();
+        result.warning = GB("数据库创建失败，请检查磁盘是否可用，或您是否有写出权限！");
+        if (!movedNote.empty()) {
+            result.warning += "\r\n\r\n" + movedNote;
+        }
+        return result;
+    }
+    result.open = openLibrary(edbPath);
+    if (!result.open) {
+        tree_.clear();
+        result.warning = GB(
+            "数据库已创建，但是打开失败，请检查数据库文件是否被占用或锁定，或您是否有读入权限！");
+    }
+    if (!movedNote.empty()) {
+        if (result.open) {
+            result.warning = movedNote + GB("程序已为您创建一个新的空数据库。");
+        } else {
+            result.warning += "\r\n\r\n" + movedNote;
+        }
+    }
+    return result;
+}
+
+}  // namespace codelark

@@ -1,0 +1,259 @@
+// Reading and writing records: fixed fields come from the in-memory copy, memo fields from the
+// ".edt" file; every write goes to SQLite and, once it succeeded, into the copy.
+#include "library/record_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "library/record_store_impl.h"
+#include "text/gb_text.h"
+
+namespace codelark {
+
+namespace {
+
+std::int64_t clampToInt32(std::int64_t value) {
+    return std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max());
+}
+
+}  // namespace
+
+// --- Impl: transactions ------------------------------------------------------------------------
+
+void RecordStore::Impl::end() {
+    if (depth <= 0 || --depth > 0) {
+        return;
+    }
+    if (db && sqlite3_get_autocommit(db.get()) == 0 && !sqlite::exec(db.get(), "COMMIT")) {
+        rollbackAndReload();
+    }
+    poisoned = false;
+}
+
+bool RecordStore::Impl::prepareWrite() {
+    if (!db || readOnly || poisoned) {
+        return false;
+    }
+    if (depth > 0 && sqlite3_get_autocommit(db.get()) != 0 && !sqlite::exec(db.get(), "BEGIN")) {
+        return false;
+    }
+    return true;
+}
+
+bool RecordStore::Impl::finishWrite(bool ok) {
+    if (ok) {
+        return true;
+    }
+    rollbackAndReload();
+    // The rest of the transaction would land without what went before: all or nothing.
+    poisoned = depth > 0;
+    return false;
+}
+
+void RecordStore::Impl::rollbackAndReload() {
+    if (sqlite3_get_autocommit(db.get()) == 0) {
+        sqlite::exec(db.get(), "ROLLBACK");
+    }
+    loadRecords();
+    if (!validRecord(current)) {
+        current = 0;
+    }
+}
+
+std::int64_t RecordStore::Impl::rowidOf(int recordNumber) const {
+    if (recordNumber == 0) {
+        return 0;
+    }
+    return validRecord(recordNumber) ? rowids[static_cast<std::size_t>(recordNumber - 1)] : -1;
+}
+
+int RecordStore::Impl::numberOfRowid(std::int64_t rowid) const {
+    const auto it = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+    return (it != rowids.end() && *it == rowid) ? static_cast<int>(it - rowids.begin()) + 1 : -1;
+}
+
+// --- Store -------------------------------------------------------------------------------------
+
+RecordStore::RecordStore() : impl_(std::make_unique<Impl>()) {}
+
+RecordStore::~RecordStore() {
+    impl_->close();
+}
+
+bool RecordStore::openStore(const std::filesystem::path& edbPath, bool readOnly) {
+    return impl_->open(edbPath, readOnly);
+}
+
+void RecordStore::closeStore() {
+    impl_->close();
+}
+
+StoreOpenError RecordStore::lastOpenError() const {
+    return impl_->lastOpenError;
+}
+
+bool RecordStore::isOpen() const {
+    return impl_->isOpen();
+}
+
+bool RecordStore::isReadOnly() const {
+    return impl_->readOnly;
+}
+
+const std::filesystem::path& RecordStore::path() const {
+    return impl_->path;
+}
+
+const std::vector<FieldSpec>& RecordStore::fields() const {
+    return impl_->fields;
+}
+
+int RecordStore::recordCount() const {
+    return impl_->count();
+}
+
+void RecordStore::goTo(int recordNumber) {
+    impl_->current = impl_->validRecord(recordNumber) ? recordNumber : 0;
+}
+
+int RecordStore::currentRecordNumber() const {
+    return impl_->current;
+}
+
+// --- Reading -----------------------------------------------------------------------------------
+
+std::string RecordStore::readText(int field) const {
+    Impl& d = *impl_;
+    if (!d.validRecord(d.current) || !d.validField(field)) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(d.current - 1);
+    const Impl::Column& column = d.columns[static_cast<std::size_t>(field - 1)];
+    switch (d.fields[static_cast<std::size_t>(field - 1)].type) {
+        case FieldType::Text:
+            return column.texts[row];
+        case FieldType::Integer:
+            return text::fromInteger(column.numbers[row]);
+        case FieldType::Boolean:
+            return std::string(text::fromBool(column.numbers[row] != 0));
+        case FieldType::Memo:
+            break;
+    }
+    sqlite::Statement& query = d.memoReads[static_cast<std::size_t>(field - 1)];
+    std::string value;
+    if (query.bind(1, d.rowids[row]).step()) {
+        value = query.columnBlob(0);
+    }
+    query.reset();
+    return value;
+}
+
+std::int64_t RecordStore::readInteger(int field) const {
+    Impl& d = *impl_;
+    if (!d.validRecord(d.current) || !d.validField(field)) {
+        return 0;
+    }
+    const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
+    if (type == FieldType::Integer || type == FieldType::Boolean) {
+        return d.columns[static_cast<std::size_t>(field - 1)]
+            .numbers[static_cast<std::size_t>(d.current - 1)];
+    }
+    return text::toInteger(readText(field));
+}
+
+bool RecordStore::readBool(int field) const {
+    Impl& d = *impl_;
+    if (!d.validRecord(d.current) || !d.validField(field)) {
+        return false;
+    }
+    const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
+    if (type == FieldType::Integer || type == FieldType::Boolean) {
+        return readInteger(field) != 0;
+    }
+    return readText(field) == text::kTrue;
+}
+
+// --- Writing -----------------------------------------------------------------------------------
+
+void RecordStore::writeText(int field, std::string_view value) {
+    Impl& d = *impl_;
+    if (!d.validRecord(d.current) || !d.validField(field)) {
+        return;
+    }
+    const FieldSpec& spec = d.fields[static_cast<std::size_t>(field - 1)];
+    const auto row = static_cast<std::size_t>(d.current - 1);
+    switch (spec.type) {
+        case FieldType::Integer:
+            writeInteger(field, text::toInteger(value));
+            return;
+        case FieldType::Boolean:
+            writeBool(field, value == text::kTrue);
+            return;
+        case FieldType::Text: {
+            if (spec.textLength > 0) {
+                value = text::truncateBytes(value, static_cast<std::size_t>(spec.textLength));
+            }
+            std::string& cached = d.columns[static_cast<std::size_t>(field - 1)].texts[row];
+            if (cached == value || !d.prepareWrite()) {
+                return;
+            }
+            sqlite::Statement& update = d.writeStatements[static_cast<std::size_t>(field - 1)];
+            if (d.finishWrite(update.bind(1, d.rowids[row]).bindBlob(2, value).run())) {
+                cached.assign(value);
+            }
+            return;
+        }
+        case FieldType::Memo:
+            break;
+    }
+    if (readText(field) == value || !d.prepareWrite()) {
+        return;
+    }
+    sqlite::Statement& upsert = d.writeStatements[static_cast<std::size_t>(field - 1)];
+    d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run());
+}
+
+void RecordStore::writeInteger(int field, std::int64_t value) {
+    Impl& d = *impl_;
+    if (!d.validRecord(d.current) || !d.validField(field)) {
+        return;
+    }
+    const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
+    if (type == FieldType::Text || type == FieldType::Memo) {
+        writeText(field, text::fromInteger(value));
+        return;
+    }
+    if (type == FieldType::Boolean) {
+        value = value != 0 ? 1 : 0;
+    } else {
+        value = clampToInt32(value);
+    }
+    std::int64_t& cached = d.columns[static_cast<std::size_t>(field - 1)]
+                               .numbers[static_cast<std::size_t>(d.current - 1)];
+    if (cached == value || !d.prepareWrite()) {
+        return;
+    }
+    sqlite::Statement& update = d.writeStatements[static_cast<std::size_t>(field - 1)];
+    const std::int64_t rowid = d.rowids[static_cast<std::size_t>(d.current - 1)];
+    if (d.finishWrite(update.bind(1, rowid).bind(2, value).run())) {
+        cached = value;
+    }
+}
+
+void RecordStore::writeBool(int field, bool value) {
+    Impl& d = *impl_;
+    if (!d.validRecord(d.current) || !d.validField(field)) {
+        return;
+    }
+    const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
+    if (type == FieldType::Text || type == FieldType::Memo) {
+        writeText(field, text::fromBool(value));
+    } else {
+        writeInteger(field, value ? 1 : 0);
+    }
+}
+
+}  // namespace codelark

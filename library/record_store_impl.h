@@ -1,0 +1,85 @@
+#pragma once
+// Inside the record store: the SQLite connection with the memo file attached as "memo", and an
+// in-memory copy of everything but the memo fields, so that moving the cursor and reading names,
+// numbers and links costs no SQL, and writes of unchanged values cost nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "library/record_store.h"
+#include "library/sqlite_statement.h"
+
+namespace codelark {
+
+inline constexpr std::int64_t kNoLink = std::numeric_limits<std::int64_t>::min();
+
+struct RecordStore::Impl {
+    // Values of one non-memo field for every record; texts for Text fields, numbers otherwise.
+    struct Column {
+        std::vector<std::string> texts;
+        std::vector<std::int64_t> numbers;
+    };
+
+    sqlite::Connection db;
+    std::filesystem::path path;
+    bool readOnly = false;
+    StoreOpenError lastOpenError = StoreOpenError::None;
+    std::vector<FieldSpec> fields;
+
+    // Indexed by record number - 1, in the order added (ascending row id).
+    std::vector<std::int64_t> rowids;
+    std::vector<char> deleted;
+    std::vector<std::int64_t> linkParent;  // a row id, 0 for the root, -1 for none, or kNoLink
+    std::vector<std::int64_t> linkOrder;
+    std::vector<Column> columns;  // indexed by field number - 1; memo fields stay empty
+    std::size_t markedCount = 0;
+
+    int current = 0;
+    int depth = 0;          // open Transactions, kept across close and reopen
+    bool poisoned = false;  // a write of the open transaction failed: skip the rest of it
+
+    // Per field: UPDATE of the fixed column, or UPSERT of the memo column; memo reads.
+    std::vector<sqlite::Statement> writeStatements;
+    std::vector<sqlite::Statement> memoReads;
+    sqlite::Statement insertRecord;
+    sqlite::Statement markRecord;
+    sqlite::Statement updateLink;
+
+    bool isOpen() const { return db != nullptr; }
+    int count() const { return static_cast<int>(rowids.size()); }
+    bool validRecord(int number) const { return number >= 1 && number <= count(); }
+    bool isMemo(int field) const {
+        return fields[static_cast<std::size_t>(field - 1)].type == FieldType::Memo;
+    }
+    bool validField(int field) const {
+        return field >= 1 && field <= static_cast<int>(fields.size());
+    }
+
+    // --- Writing ------------------------------------------------------------------------------
+    void begin() { ++depth; }
+    void end();
+    /// Whether a write may go ahead; opens the SQLite transaction that a Transaction asked for.
+    bool prepareWrite();
+    /// After a statement ran: on failure, drop the transaction and reload from the files.
+    bool finishWrite(bool ok);
+    void rollbackAndReload();
+
+    // --- Opening (record_store_open.cpp) --------------------------------------------------------
+    bool open(const std::filesystem::path& edbPath, bool readOnlyOpen);
+    StoreOpenError loadFields();
+    bool loadRecords();
+    bool prepareStatements();
+    void close();
+
+    // Row id of a record number (0 and -1 pass through); record number of a row id.
+    std::int64_t rowidOf(int recordNumber) const;
+    int numberOfRowid(std::int64_t rowid) const;
+};
+
+/// Column name of a field in the records or memo table: "f" and its number.
+std::string fieldColumn(int field);
+
+}  // namespace codelark

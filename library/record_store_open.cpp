@@ -1,0 +1,336 @@
+// Creating, opening and loading the two files of a record store.
+#include <sqlite3.h>
+
+#include <system_error>
+
+#include "library/record_store_impl.h"
+
+namespace codelark {
+
+namespace {
+
+constexpr std::string_view kRecordsFormat = "codelark-records";
+constexpr std::string_view kMemosFormat = "codelark-memos";
+constexpr int kFormatVersion = 1;
+
+const char* columnType(FieldType type) {
+    return (type == FieldType::Integer || type == FieldType::Boolean) ? "INTEGER" : "BLOB";
+}
+
+bool validSpec(const FieldSpec& spec) {
+    return spec.type == FieldType::Text || spec.type == FieldType::Integer ||
+           spec.type == FieldType::Boolean || spec.type == FieldType::Memo;
+}
+
+// The records table keeps the fixed fields, the memos table (in the ".edt" file) the memo fields.
+std::string tableSql(const std::vector<FieldSpec>& fields, bool memo) {
+    std::string sql = memo ? "CREATE TABLE memos(id INTEGER PRIMARY KEY"
+                           : "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                             "deleted INTEGER NOT NULL DEFAULT 0, link_parent INTEGER, "
+                             "link_order INTEGER";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if ((fields[i].type == FieldType::Memo) == memo) {
+            sql += ", " + fieldColumn(static_cast<int>(i) + 1) + " " + columnType(fields[i].type);
+        }
+    }
+    return sql + ")";
+}
+
+bool createMemoFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields) {
+    sqlite::Connection db = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
+    if (!db || !sqlite::exec(db.get(), "BEGIN")) {
+        return false;
+    }
+    const bool ok = sqlite::exec(db.get(),
+                                 "CREATE TABLE codelark_memo(format BLOB NOT NULL, "
+                                 "version INTEGER NOT NULL)") &&
+                    sqlite::Statement(db.get(), "INSERT INTO codelark_memo VALUES(?1, ?2)")
+                        .bindBlob(1, kMemosFormat)
+                        .bind(2, kFormatVersion)
+                        .run() &&
+                    sqlite::exec(db.get(), tableSql(fields, true).c_str()) &&
+                    sqlite::exec(db.get(), "COMMIT");
+    return ok;
+}
+
+bool createRecordFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields) {
+    sqlite::Connection db = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
+    if (!db || !sqlite::exec(db.get(), "BEGIN")) {
+        return false;
+    }
+    bool ok = sqlite::exec(db.get(),
+                           "CREATE TABLE codelark_store(format BLOB NOT NULL, "
+                           "version INTEGER NOT NULL)") &&
+              sqlite::Statement(db.get(), "INSERT INTO codelark_store VALUES(?1, ?2)")
+                  .bindBlob(1, kRecordsFormat)
+                  .bind(2, kFormatVersion)
+                  .run() &&
+              sqlite::exec(db.get(),
+                           "CREATE TABLE fields(number INTEGER PRIMARY KEY, name BLOB NOT NULL, "
+                           "type INTEGER NOT NULL, length INTEGER NOT NULL)") &&
+              sqlite::exec(db.get(), tableSql(fields, false).c_str());
+    if (ok) {
+        sqlite::Statement insert(db.get(), "INSERT INTO fields VALUES(?1, ?2, ?3, ?4)");
+        for (std::size_t i = 0; ok && i < fields.size(); ++i) {
+            ok = insert.bind(1, static_cast<std::int64_t>(i) + 1)
+                     .bindBlob(2, fields[i].name)
+                     .bind(3, static_cast<std::int64_t>(fields[i].type))
+                     .bind(4, fields[i].textLength)
+                     .run();
+        }
+    }
+    return ok && sqlite::exec(db.get(), "COMMIT");
+}
+
+void removeDatabase(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    std::filesystem::path journal = path;
+    journal += "-journal";
+    std::filesystem::remove(journal, ec);
+}
+
+StoreOpenError classify(sqlite3* db) {
+    switch (sqlite::lastError(db)) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:  // a table or column of ours is missing
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+            return StoreOpenError::NotAStore;
+        default:
+            return StoreOpenError::Inaccessible;
+    }
+}
+
+// None when the format row is ours; why not otherwise.
+StoreOpenError checkFormat(sqlite3* db, const char* sql, std::string_view format) {
+    sqlite::Statement query(db, sql);
+    if (query.step() && query.columnBlob(0) == format && query.columnInt(1) == kFormatVersion) {
+        return StoreOpenError::None;
+    }
+    return (query.failed() || !query.valid()) ? classify(db) : StoreOpenError::NotAStore;
+}
+
+}  // namespace
+
+std::string fieldColumn(int field) {
+    return "f" + std::to_string(field);
+}
+
+std::filesystem::path RecordStore::memoPathFor(const std::filesystem::path& edbPath) {
+    std::filesystem::path edt = edbPath;
+    edt.replace_extension(".edt");
+    return edt;
+}
+
+bool RecordStore::createStore(const std::filesystem::path& edbPath,
+                              const std::vector<FieldSpec>& fields) {
+    for (const FieldSpec& spec : fields) {
+        if (!validSpec(spec)) {
+            return false;
+        }
+    }
+    const std::filesystem::path edtPath = memoPathFor(edbPath);
+    std::error_code ec;
+    if (edbPath.empty() || std::filesystem::exists(edbPath, ec) || ec ||
+        std::filesystem::exists(edtPath, ec) || ec) {
+        return false;  // never overwrite a store, not even a broken one
+    }
+    // The memo file first: a run killed in between leaves no ".edb" that looks like a store.
+    if (!createMemoFile(edtPath, fields)) {
+        removeDatabase(edtPath);
+        return false;
+    }
+    if (!createRecordFile(edbPath, fields)) {
+        removeDatabase(edbPath);
+        removeDatabase(edtPath);
+        return false;
+    }
+    return true;
+}
+
+bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnlyOpen) {
+    close();
+    const auto fail = [this](StoreOpenError error) {
+        close();
+        lastOpenError = error;
+        return false;
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(edbPath, ec)) {
+        return fail(ec ? StoreOpenError::Inaccessible : StoreOpenError::Missing);
+    }
+    for (const auto& file : {edbPath, memoPathFor(edbPath)}) {
+        switch (sqlite::checkRollbackDatabase(file)) {
+            case sqlite::FileCheck::Database:
+                break;
+            case sqlite::FileCheck::NotDatabase:
+                return fail(StoreOpenError::NotAStore);
+            case sqlite::FileCheck::Unreadable:
+                return fail(StoreOpenError::Inaccessible);
+        }
+    }
+    db = sqlite::open(edbPath,
+                      readOnlyOpen ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite);
+    if (!db) {
+        return fail(StoreOpenError::Inaccessible);
+    }
+    // The first read also rolls back a journal that a killed run left behind.
+    StoreOpenError error =
+        checkFormat(db.get(), "SELECT format, version FROM main.codelark_store", kRecordsFormat);
+    if (error != StoreOpenError::None) {
+        return fail(error);
+    }
+    const std::string memoUri =
+        sqlite::fileUri(memoPathFor(edbPath),
+                        readOnlyOpen ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite);
+    if (!sqlite::Statement(db.get(), "ATTACH DATABASE ?1 AS memo").bindText(1, memoUri).run()) {
+        return fail(classify(db.get()));
+    }
+    error = checkFormat(db.get(), "SELECT format, version FROM memo.codelark_memo", kMemosFormat);
+    if (error != StoreOpenError::None) {
+        return fail(error);
+    }
+    // A rollback journal, synced at every commit; a commit over both files goes through a
+    // super-journal, so it lands in both or in neither.
+    if (!readOnlyOpen &&
+        !sqlite::exec(db.get(),
+                      "PRAGMA main.journal_mode=DELETE; PRAGMA memo.journal_mode=DELETE; "
+                      "PRAGMA main.synchronous=FULL; PRAGMA memo.synchronous=FULL; "
+                      "PRAGMA main.cache_size=-16384")) {
+        return fail(classify(db.get()));
+    }
+    // Field list and records: a malformed list or a missing column means not ours.
+    error = loadFields();
+    if (error != StoreOpenError::None) {
+        return fail(error);
+    }
+    if (!loadRecords() || !prepareStatements()) {
+        return fail(classify(db.get()));
+    }
+    path = edbPath;
+    readOnly = readOnlyOpen;
+    lastOpenError = StoreOpenError::None;
+    return true;
+}
+
+StoreOpenError RecordStore::Impl::loadFields() {
+    fields.clear();
+    sqlite::Statement query(db.get(),
+                            "SELECT number, name, type, length FROM main.fields ORDER BY number");
+    while (query.step()) {
+        FieldSpec spec;
+        spec.name = query.columnBlob(1);
+        spec.type = static_cast<FieldType>(query.columnInt(2));
+        spec.textLength = static_cast<int>(query.columnInt(3));
+        if (query.columnInt(0) != static_cast<std::int64_t>(fields.size()) + 1 ||
+            !validSpec(spec)) {
+            return StoreOpenError::NotAStore;
+        }
+        fields.push_back(std::move(spec));
+    }
+    return (query.failed() || !query.valid()) ? classify(db.get()) : StoreOpenError::None;
+}
+
+bool RecordStore::Impl::loadRecords() {
+    rowids.clear();
+    deleted.clear();
+    linkParent.clear();
+    linkOrder.clear();
+    columns.assign(fields.size(), Column{});
+    markedCount = 0;
+    std::string sql = "SELECT id, deleted, link_parent, link_order";
+    std::vector<int> fixed;
+    for (int f = 1; f <= static_cast<int>(fields.size()); ++f) {
+        if (!isMemo(f)) {
+            sql += ", " + fieldColumn(f);
+            fixed.push_back(f);
+        }
+    }
+    sql += " FROM main.records ORDER BY id";
+    sqlite::Statement query(db.get(), sql);
+    while (query.step()) {
+        rowids.push_back(query.columnInt(0));
+        deleted.push_back(query.columnInt(1) != 0 ? 1 : 0);
+        markedCount += static_cast<std::size_t>(deleted.back());
+        const bool linked = !query.columnIsNull(2);
+        linkParent.push_back(linked ? query.columnInt(2) : kNoLink);
+        linkOrder.push_back(linked ? query.columnInt(3) : 0);
+        for (std::size_t i = 0; i < fixed.size(); ++i) {
+            Column& column = columns[static_cast<std::size_t>(fixed[i] - 1)];
+            const int at = static_cast<int>(i) + 4;
+            if (fields[static_cast<std::size_t>(fixed[i] - 1)].type == FieldType::Text) {
+                column.texts.push_back(query.columnBlob(at));
+            } else {
+                column.numbers.push_back(query.columnInt(at));
+            }
+        }
+    }
+    return !query.failed();
+}
+
+bool RecordStore::Impl::prepareStatements() {
+    writeStatements.clear();
+    memoReads.clear();
+    for (int f = 1; f <= static_cast<int>(fields.size()); ++f) {
+        const std::string column = fieldColumn(f);
+        if (isMemo(f)) {
+            writeStatements.emplace_back(db.get(), "INSERT INTO memo.memos(id, " + column +
+                                                       ") VALUES(?1, ?2) ON CONFLICT(id) DO "
+                                                       "UPDATE SET " +
+                                                       column + " = excluded." + column);
+            memoReads.emplace_back(db.get(), "SELECT " + column + " FROM memo.memos WHERE id = ?1");
+        } else {
+            writeStatements.emplace_back(
+                db.get(), "UPDATE main.records SET " + column + " = ?2 WHERE id = ?1");
+            memoReads.emplace_back();
+        }
+        if (!writeStatements.back().valid() || (isMemo(f) && !memoReads.back().valid())) {
+            return false;
+        }
+    }
+    markRecord = sqlite::Statement(db.get(), "UPDATE main.records SET deleted = 1 WHERE id = ?1");
+    updateLink = sqlite::Statement(
+        db.get(), "UPDATE main.records SET link_parent = ?2, link_order = ?3 WHERE id = ?1");
+    std::string insert = "INSERT INTO main.records(deleted";
+    std::string values = ") VALUES(0";
+    int parameter = 0;
+    for (int f = 1; f <= static_cast<int>(fields.size()); ++f) {
+        if (!isMemo(f)) {
+            insert += ", " + fieldColumn(f);
+            values += ", ?" + std::to_string(++parameter);
+        }
+    }
+    insertRecord = sqlite::Statement(db.get(), insert + values + ")");
+    return markRecord.valid() && updateLink.valid() && insertRecord.valid();
+}
+
+void RecordStore::Impl::close() {
+    if (db && sqlite3_get_autocommit(db.get()) == 0) {
+        if (!sqlite::exec(db.get(), "COMMIT")) {
+            sqlite::exec(db.get(), "ROLLBACK");
+        }
+    }
+    writeStatements.clear();
+    memoReads.clear();
+    insertRecord = {};
+    markRecord = {};
+    updateLink = {};
+    db.reset();
+    fields.clear();
+    rowids.clear();
+    deleted.clear();
+    linkParent.clear();
+    linkOrder.clear();
+    columns.clear();
+    markedCount = 0;
+    current = 0;
+    readOnly = false;
+    poisoned = false;
+    path.clear();
+}
+
+}  // namespace codelark

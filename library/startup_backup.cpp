@@ -1,0 +1,116 @@
+#include "library/startup_backup.h"
+
+#include <system_error>
+
+#include "library/sqlite_statement.h"
+
+namespace codelark {
+
+namespace {
+
+std::filesystem::path withSuffix(const std::filesystem::path& path, const char* suffix) {
+    std::filesystem::path result = path;
+    result += suffix;
+    return result;
+}
+
+bool present(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// A run killed in the middle of a commit leaves a journal beside the files, and the files alone
+// are then not a consistent store. Opening them with SQLite rolls the journals back.
+void recoverJournals(const std::filesystem::path& edbPath) {
+    const std::filesystem::path edtPath = RecordStore::memoPathFor(edbPath);
+    if (!present(withSuffix(edbPath, "-journal")) && !present(withSuffix(edtPath, "-journal"))) {
+        return;
+    }
+    if (sqlite::checkRollbackDatabase(edbPath) != sqlite::FileCheck::Database) {
+        return;
+    }
+    sqlite::Connection db = sqlite::open(edbPath, sqlite::OpenMode::ReadWrite);
+    if (!db) {
+        return;
+    }
+    sqlite::Statement(db.get(), "SELECT count(*) FROM main.sqlite_master").run();
+    if (sqlite::checkRollbackDatabase(edtPath) == sqlite::FileCheck::Database &&
+        sqlite::Statement(db.get(), "ATTACH DATABASE ?1 AS memo")
+            .bindText(1, sqlite::fileUri(edtPath, sqlite::OpenMode::ReadWrite))
+            .run()) {
+        sqlite::Statement(db.get(), "SELECT count(*) FROM memo.sqlite_master").run();
+    }
+}
+
+// Copies through a temporary file, so that a copy cut short never replaces a good one.
+bool copyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(from, ec)) {
+        return false;
+    }
+    const std::filesystem::path temporary = withSuffix(to, ".copying");
+    if (!std::filesystem::copy_file(from, temporary,
+                                    std::filesystem::copy_options::overwrite_existing, ec)) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    std::filesystem::rename(temporary, to, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path edtPathFor(const std::filesystem::path& edbPath) {
+    return RecordStore::memoPathFor(edbPath);
+}
+
+std::filesystem::path edbBackupPathFor(const std::filesystem::path& edbPath) {
+    return withSuffix(edbPath, ".bak");
+}
+
+std::filesystem::path edtBackupPathFor(const std::filesystem::path& edbPath) {
+    return withSuffix(edtPathFor(edbPath), ".bak");
+}
+
+void makeStartupCopies(const std::filesystem::path& edbPath) {
+    recoverJournals(edbPath);
+    copyReplacing(edbPath, edbBackupPathFor(edbPath));
+    copyReplacing(edtPathFor(edbPath), edtBackupPathFor(edbPath));
+}
+
+RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem::path& edbPath) {
+    library.store().closeStore();
+    const std::filesystem::path edtPath = edtPathFor(edbPath);
+    // Both copies are made beside the live files first; only then do they replace them, so a
+    // missing or unreadable copy leaves the live pair as it was.
+    const std::filesystem::path edbIncoming = withSuffix(edbPath, ".restoring");
+    const std::filesystem::path edtIncoming = withSuffix(edtPath, ".restoring");
+    std::error_code ec;
+    if (!copyReplacing(edbBackupPathFor(edbPath), edbIncoming) ||
+        !copyReplacing(edtBackupPathFor(edbPath), edtIncoming)) {
+        std::filesystem::remove(edbIncoming, ec);
+        std::filesystem::remove(edtIncoming, ec);
+        return RestoreOutcome::CopyFailed;
+    }
+    // A journal left beside the replaced files would be played into the restored ones.
+    std::filesystem::remove(withSuffix(edbPath, "-journal"), ec);
+    std::filesystem::remove(withSuffix(edtPath, "-journal"), ec);
+    std::filesystem::rename(edbIncoming, edbPath, ec);
+    if (ec) {
+        std::filesystem::remove(edbIncoming, ec);
+        std::filesystem::remove(edtIncoming, ec);
+        return RestoreOutcome::CopyFailed;
+    }
+    std::filesystem::rename(edtIncoming, edtPath, ec);
+    if (ec) {
+        std::filesystem::remove(edtIncoming, ec);
+        return RestoreOutcome::CopyFailed;
+    }
+    return library.openLibrary(edbPath) ? RestoreOutcome::Restored : RestoreOutcome::OpenFailed;
+}
+
+}  // namespace codelark
