@@ -1,0 +1,274 @@
+// PCRE2 driven the way ECMAScript runs a regular expression.
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "search/regex_engine.h"
+
+#include <pcre2.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+#include "search/byte_search.h"
+#include "search/ecma_pattern.h"
+#include "search/regex_replace.h"
+#include "search/utf8_mirror.h"
+
+namespace codelark::search {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Work caps per engine call: enough for any sensible pattern, small enough that a pattern with
+// catastrophic backtracking gives up within a fraction of a second.
+constexpr uint32_t kMatchLimit = 5'000'000;
+constexpr uint32_t kHeapLimitKib = 64 * 1024;
+constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
+constexpr PCRE2_SIZE kJitStackMax = 8 * 1024 * 1024;
+constexpr uint32_t kParensNestLimit = 1000;
+
+// First-match runs over long texts convert and match a growing front part first.
+constexpr std::size_t kGrowingThreshold = 64 * 1024;
+
+std::u32string codePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+std::size_t nextCharEnd(std::string_view utf8, std::size_t pos) {
+    if (pos >= utf8.size()) {
+        return pos + 1;
+    }
+    std::size_t i = pos + 1;
+    while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::string_view MatchList::value(int match, int group) const {
+    if (match < 0 || match >= count() || group < 0 || group > groupCount) {
+        return {};
+    }
+    const std::size_t k = 2 * (static_cast<std::size_t>(match) * (groupCount + 1) + group);
+    if (spans[k] == npos) {
+        return {};
+    }
+    return std::string_view(pieces).substr(spans[k], spans[k + 1]);
+}
+
+struct RegexEngine::Compiled {
+    pcre2_code* code = nullptr;
+    pcre2_match_data* matchData = nullptr;
+    pcre2_match_context* matchContext = nullptr;
+    pcre2_jit_stack* jitStack = nullptr;
+    int groupCount = 0;
+    std::vector<std::pair<std::string, int>> groupNames;
+    std::unique_ptr<ByteSearcher> required;
+    Utf8Mirror mirror;
+
+    ~Compiled() {
+        pcre2_jit_stack_free(jitStack);
+        pcre2_match_context_free(matchContext);
+        pcre2_match_data_free(matchData);
+        pcre2_code_free(code);
+    }
+
+    int match(std::string_view subject, std::size_t start, uint32_t options) {
+        return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                           start, options | PCRE2_NO_UTF_CHECK, matchData, matchContext);
+    }
+
+    void appendSpans(int rc, std::vector<std::size_t>& spans) const {
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
+        for (int g = 0; g <= groupCount; ++g) {
+            const bool set = g < rc && ovector[2 * g] != PCRE2_UNSET;
+            spans.push_back(set ? ovector[2 * g] : npos);
+            spans.push_back(set ? ovector[2 * g + 1] : npos);
+        }
+    }
+
+    // ECMAScript's global run: after an empty match the next search starts one character on.
+    bool collectAll(bool global, std::vector<std::size_t>& spans) {
+        mirror.convertAll();
+        const std::string_view subject = mirror.utf8();
+        std::size_t pos = 0;
+        while (pos <= subject.size()) {
+            const int rc = match(subject, pos, 0);
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                break;
+            }
+            if (rc < 0) {
+                return false;
+            }
+            appendSpans(rc, spans);
+            if (!global) {
+                break;
+            }
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
+            pos = ovector[1] == ovector[0] ? nextCharEnd(subject, ovector[1]) : ovector[1];
+        }
+        return true;
+    }
+
+    // The first match of a long text, converting only as much of it as the engine needs to see:
+    // a run that reaches the end of the converted part asks for more (partial matching).
+    bool collectFirst(std::vector<std::size_t>& spans) {
+        std::size_t chunk = kGrowingThreshold;
+        std::size_t pos = 0;
+        while (true) {
+            mirror.extendTo(chunk);
+            const bool complete = mirror.complete();
+            const std::string_view subject = mirror.utf8();
+            const int rc = match(subject, pos, complete ? 0 : PCRE2_PARTIAL_HARD);
+            if (rc > 0) {
+                appendSpans(rc, spans);
+                return true;
+            }
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                if (complete) {
+                    return true;
+                }
+                pos = subject.size();  // no match starts before the converted end
+            } else if (rc != PCRE2_ERROR_PARTIAL) {
+                return false;
+            }
+            chunk *= 2;
+        }
+    }
+};
+
+RegexEngine::RegexEngine(std::string pattern, bool ignoreCase, bool multiline, bool global)
+    : pattern_(std::move(pattern)),
+      ignoreCase_(ignoreCase),
+      multiline_(multiline),
+      global_(global) {}
+
+RegexEngine::~RegexEngine() = default;
+
+bool RegexEngine::compile() {
+    if (compileTried_) {
+        return compiled_ != nullptr;
+    }
+    compileTried_ = true;
+    const EcmaTranslation t =
+        translateEcmaPattern(codePoints(gbToUtf8(pattern_)), ignoreCase_, multiline_);
+    if (!t.valid) {
+        return false;
+    }
+    auto c = std::make_unique<Compiled>();
+    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+    if (cc == nullptr) {
+        return false;
+    }
+    pcre2_set_parens_nest_limit(cc, kParensNestLimit);
+    pcre2_set_newline(cc, PCRE2_NEWLINE_LF);
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    const uint32_t options =
+        PCRE2_UTF | PCRE2_MATCH_UNSET_BACKREF | (ignoreCase_ ? PCRE2_CASELESS : 0);
+    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.pcre2Pattern.data()),
+                            t.pcre2Pattern.size(), options, &error, &errorOffset, cc);
+    pcre2_compile_context_free(cc);
+    if (c->code == nullptr) {
+        return false;
+    }
+    pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs
+    c->matchData = pcre2_match_data_create_from_pattern(c->code, nullptr);
+    c->matchContext = pcre2_match_context_create(nullptr);
+    c->jitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+    if (c->matchData == nullptr || c->matchContext == nullptr) {
+        return false;
+    }
+    pcre2_set_match_limit(c->matchContext, kMatchLimit);
+    pcre2_set_heap_limit(c->matchContext, kHeapLimitKib);
+    if (c->jitStack != nullptr) {
+        pcre2_jit_stack_assign(c->matchContext, nullptr, c->jitStack);
+    }
+    c->groupCount = t.groupCount;
+    c->groupNames = t.groupNames;
+    if (!t.requiredAscii.empty()) {
+        c->required = std::make_unique<ByteSearcher>(t.requiredAscii, ignoreCase_);
+    }
+    compiled_ = std::move(c);
+    return true;
+}
+
+std::vector<std::size_t> RegexEngine::findSpans(std::string_view text) {
+    std::vector<std::size_t> spans;
+    Compiled& c = *compiled_;
+    if (c.required && c.required->find(text) == npos) {
+        return spans;
+    }
+    c.mirror.reset(text);
+    const bool done = (!global_ && text.size() > kGrowingThreshold) ? c.collectFirst(spans)
+                                                                    : c.collectAll(global_, spans);
+    if (!done) {
+        spans.clear();
+        return spans;
+    }
+    // Back to byte offsets of the original text.
+    std::vector<std::size_t> offsets;
+    offsets.reserve(spans.size());
+    for (const std::size_t s : spans) {
+        if (s != npos) {
+            offsets.push_back(s);
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    std::vector<std::size_t> mapped = offsets;
+    c.mirror.mapToGb(mapped);
+    for (std::size_t& s : spans) {
+        if (s != npos) {
+            s = mapped[static_cast<std::size_t>(
+                std::lower_bound(offsets.begin(), offsets.end(), s) - offsets.begin())];
+        }
+    }
+    return spans;
+}
+
+std::optional<std::shared_ptr<const MatchList>> RegexEngine::execute(std::string_view text) {
+    if (!compile()) {
+        return std::nullopt;
+    }
+    const std::vector<std::size_t> spans = findSpans(text);
+    if (spans.empty()) {
+        return std::shared_ptr<const MatchList>();
+    }
+    auto list = std::make_shared<MatchList>();
+    list->groupCount = compiled_->groupCount;
+    list->spans.reserve(spans.size());
+    for (std::size_t k = 0; k < spans.size(); k += 2) {
+        if (spans[k] == npos || spans[k + 1] < spans[k]) {
+            list->spans.push_back(npos);
+            list->spans.push_back(0);
+            continue;
+        }
+        list->spans.push_back(list->pieces.size());
+        list->spans.push_back(spans[k + 1] - spans[k]);
+        list->pieces.append(text.substr(spans[k], spans[k + 1] - spans[k]));
+    }
+    return std::shared_ptr<const MatchList>(std::move(list));
+}
+
+std::optional<std::string> RegexEngine::replace(std::string_view text,
+                                                std::string_view replacement) {
+    if (!compile()) {
+        return std::nullopt;
+    }
+    const std::vector<std::size_t> spans = findSpans(text);
+    return substituteMatches(text, spans, compiled_->groupCount, compiled_->groupNames,
+                             replacement);
+}
+
+}  // namespace codelark::search

@@ -1,0 +1,62 @@
+#pragma once
+// The program's only regular-expression facility. A RegexMatcher holds one engine (a pattern and
+// three flags) and the matches of its last run, and hands out matches and groups by 1-based
+// number. Patterns have ECMAScript syntax and meaning (that of the VBScript RegExp object);
+// texts go in and come out as GB18030 bytes, and the engine matches characters, not bytes.
+//
+// Nothing here reports an error: a missing engine, a pattern the engine rejects, an index out of
+// range or a run that reaches the engine's work cap all give the empty text, 0 or no matches.
+//
+// Copies (copy() or the copy constructor) share the engine and the last matches with the source.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace codelark::search {
+
+class RegexEngine;
+struct MatchList;
+
+class RegexMatcher final {
+public:
+    RegexMatcher();
+    ~RegexMatcher();
+    RegexMatcher(const RegexMatcher&);
+    RegexMatcher& operator=(const RegexMatcher&);
+    RegexMatcher(RegexMatcher&&) noexcept;
+    RegexMatcher& operator=(RegexMatcher&&) noexcept;
+
+    /// Drops the previous matches and engine and makes a fresh engine with these settings. The
+    /// pattern is not checked here. False only when no engine can be made.
+    bool create(std::string_view pattern, bool ignoreCase = true, bool multiline = true,
+                bool global = true);
+    /// The engine's pattern; "" without an engine.
+    std::string pattern() const;
+    /// The text with the first match (all matches when global) replaced; the replacement may use
+    /// $1..$99, $&, $`, $' and $$. "" without an engine or with a rejected pattern. Leaves the
+    /// last matches alone.
+    std::string replace(std::string_view text, std::string_view replacement);
+    /// Runs the engine over the text; its matches replace the last ones. Returns their number
+    /// (0 or 1 unless global).
+    int execute(std::string_view text);
+    int matchCount() const { return lastCount_; }
+    /// Match i (1-based) of the last run.
+    std::string matchText(int i) const;
+    /// Group j (1-based) of match i (1-based); "" for a group that took no part.
+    std::string subMatchText(int i, int j) const;
+    /// The number of capturing groups; 0 when the last run found nothing.
+    int subMatchCount() const;
+    /// Releases the engine and the last matches.
+    void destroy();
+    /// A matcher sharing this one's engine and last matches.
+    RegexMatcher copy() const;
+
+private:
+    std::shared_ptr<RegexEngine> engine_;
+    std::shared_ptr<const MatchList> lastMatches_;
+    std::int32_t lastCount_ = 0;
+};
+
+}  // namespace codelark::search
