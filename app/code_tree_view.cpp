@@ -1,0 +1,193 @@
+#include "app/code_tree_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/core/key_map.h"
+#include "app/tree_item_model.h"
+
+namespace codelark::app {
+
+int virtualKeyOf(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        constexpr int kNumpad0 = 0x60;
+        const bool keypad = (event.modifiers() & Qt::KeypadModifier) != 0;
+        return (keypad ? kNumpad0 : vk::k0) + (key - Qt::Key_0);
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return vk::kA + (key - Qt::Key_A);
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        return vk::kF1 + (key - Qt::Key_F1);
+    }
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return vk::kReturn;
+        case Qt::Key_Delete:
+            return vk::kDelete;
+        case Qt::Key_Left:
+            return vk::kLeft;
+        case Qt::Key_Up:
+            return vk::kUp;
+        case Qt::Key_Right:
+            return vk::kRight;
+        case Qt::Key_Down:
+            return vk::kDown;
+        default:
+            return 0;
+    }
+}
+
+// Follows the TreeModel; a separate object so that its callbacks do not hide the view's own.
+class CodeTreeView::Mirror final : public TreeListener {
+public:
+    explicit Mirror(CodeTreeView& view) : view_(view) {}
+
+    void selectionChanged(int /*itemIndex*/) override { view_.showModelSelection(); }
+    void itemExpandedChanged(const TreeNode* node) override {
+        ++view_.syncing_;
+        view_.setExpanded(view_.model_.indexFor(node), node->expanded);
+        --view_.syncing_;
+    }
+    void itemShown(int itemIndex) override {
+        const QModelIndex index = view_.model_.indexForItem(itemIndex);
+        if (index.isValid()) {
+            view_.scrollTo(index);
+        }
+    }
+    // The view moves its own current item when rows go; the model's selection counts.
+    void itemRemoved(const TreeNode* /*parent*/, int /*row*/) override {
+        view_.showModelSelection();
+    }
+
+private:
+    CodeTreeView& view_;
+};
+
+CodeTreeView::CodeTreeView(TreeModel& tree, TreeItemModel& model, QWidget* parent)
+    : QTreeView(parent), tree_(tree), model_(model), mirror_(std::make_unique<Mirror>(*this)) {
+    setModel(&model_);
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setExpandsOnDoubleClick(true);
+    setIconSize(QSize(16, 16));
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { viewSelectionChanged(); });
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { viewExpansionChanged(index, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& index) { viewExpansionChanged(index, false); });
+    connect(&model_, &TreeItemModel::resetFinished, this, [this] {
+        showModelExpansion();
+        showModelSelection();
+    });
+    tree_.addListener(mirror_.get());
+    showModelExpansion();
+    showModelSelection();
+}
+
+CodeTreeView::~CodeTreeView() {
+    tree_.removeListener(mirror_.get());
+}
+
+void CodeTreeView::setLabelEditingEnabled(bool enabled) {
+    model_.setEditingEnabled(enabled);
+    setEditTriggers(enabled
+                        ? (QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed)
+                        : QAbstractItemView::NoEditTriggers);
+}
+
+void CodeTreeView::startLabelEdit(int itemIndex) {
+    const QModelIndex index = model_.indexForItem(itemIndex);
+    if (index.isValid()) {
+        scrollTo(index);
+        edit(index);
+    }
+}
+
+void CodeTreeView::viewSelectionChanged() {
+    if (syncing_ > 0 || model_.isChanging()) {
+        return;
+    }
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    const int item = selected.isEmpty() ? -1 : model_.itemIndexOf(selected.first());
+    if (item != tree_.selected()) {
+        tree_.select(item);
+    }
+}
+
+void CodeTreeView::viewExpansionChanged(const QModelIndex& index, bool expanded) {
+    if (syncing_ > 0 || model_.isChanging()) {
+        return;
+    }
+    tree_.setExpanded(model_.itemIndexOf(index), expanded);
+}
+
+void CodeTreeView::showModelSelection() {
+    if (model_.isChanging()) {
+        return;
+    }
+    ++syncing_;
+    const QModelIndex index = model_.indexForItem(tree_.selected());
+    if (index.isValid()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->clear();
+    }
+    --syncing_;
+}
+
+void CodeTreeView::showModelExpansion() {
+    if (model_.isChanging()) {
+        return;
+    }
+    ++syncing_;
+    const int count = tree_.count();
+    for (int i = 0; i < count; ++i) {
+        const TreeNode* node = tree_.node(i);
+        if (node->expanded && !node->children.empty()) {
+            setExpanded(model_.indexFor(node), true);
+        }
+    }
+    --syncing_;
+}
+
+void CodeTreeView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::MetaModifier) == 0) {
+        const ModifierState state{(mods & Qt::ControlModifier) != 0,
+                                  (mods & Qt::ShiftModifier) != 0, (mods & Qt::AltModifier) != 0};
+        if (const auto command = treeKeyCommand(virtualKeyOf(*event), state)) {
+            emit commandRequested(*command);
+        }
+    }
+    // A tree control copies nothing by itself; Ctrl+C belongs to the clip area.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CodeTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) {
+        emit menuRequested(event->globalPosition().toPoint());
+    }
+}
+
+void CodeTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const bool onItem = indexAt(event->position().toPoint()).isValid();
+    if (onItem && event->button() == Qt::LeftButton) {
+        emit itemDoubleClicked();
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+}  // namespace codelark::app

@@ -1,0 +1,93 @@
+#pragma once
+// Every command of the main window, whatever input reaches it (menu item, tree key, tool-bar
+// button, tree double click). The clip list's own menu and keys live with the clip area.
+
+namespace codelark::app {
+
+enum class CommandId : int {
+    None = 0,
+    // New node of kind 0..7, in kind order.
+    NewFolder,
+    NewProgramSet,
+    NewSubroutine,
+    NewDllCommand,
+    NewClassModule,
+    NewMethod,
+    NewConstants,
+    NewDataType,
+    // Convert the selected node to kind 0..7.
+    ConvertToFolder,
+    ConvertToProgramSet,
+    ConvertToSubroutine,
+    ConvertToDllCommand,
+    ConvertToClassModule,
+    ConvertToMethod,
+    ConvertToConstants,
+    ConvertToDataType,
+    CopyCode,
+    PasteCode,
+    PasteAsNewAuto,
+    // Paste as a new node of kind 0..7.
+    PasteAsFolder,
+    PasteAsProgramSet,
+    PasteAsSubroutine,
+    PasteAsDllCommand,
+    PasteAsClassModule,
+    PasteAsMethod,
+    PasteAsConstants,
+    PasteAsDataType,
+    BatchPasteSubroutines,
+    BatchPasteDllCommands,
+    BatchPasteDataTypes,
+    DeleteNode,
+    GoToParent,
+    GoToPreviousSibling,
+    GoToNextSibling,
+    GoToFirst,
+    GoToLast,
+    GoToPrevious,
+    GoToNext,
+    MoveLeft,
+    MoveRight,
+    MoveUp,
+    MoveDown,
+    EditRemark,
+    AddToClipArea,
+    AddNodeToClipArea,  // double click on a tree node
+    KeepOnTop,
+    ToggleToolBar,
+    ToggleStatusBar,
+    Find,
+    FindNext,
+    RestoreBackup,
+    AboutRestore,
+    ManualBackup,
+    OpenProgramDirectory,
+    About,
+    Exit,
+    ClipCopy,  // "复制代码      0 或 C" of the clip area
+    Count
+};
+
+inline constexpr int kCommandCount = static_cast<int>(CommandId::Count);
+
+/// The per-kind commands; `kind` must be 0..7.
+inline CommandId newNodeCommand(int kind) {
+    return static_cast<CommandId>(static_cast<int>(CommandId::NewFolder) + kind);
+}
+inline CommandId convertCommand(int kind) {
+    return static_cast<CommandId>(static_cast<int>(CommandId::ConvertToFolder) + kind);
+}
+inline CommandId pasteAsCommand(int kind) {
+    return static_cast<CommandId>(static_cast<int>(CommandId::PasteAsFolder) + kind);
+}
+
+/// The kind a per-kind command stands for, or -1 when `command` is of another sort.
+int newNodeKindOf(CommandId command);
+int convertKindOf(CommandId command);
+int pasteAsKindOf(CommandId command);
+
+/// A stable English name for messages and test output ("NewFolder", ...).
+const char* commandName(CommandId command);
+
+}  // namespace codelark::app

@@ -1,0 +1,25 @@
+#pragma once
+// Maps each command id to its handler. A command without a handler does nothing.
+
+#include <array>
+#include <functional>
+
+#include "app/core/command_id.h"
+
+namespace codelark::app {
+
+class CommandTable final {
+public:
+    using Handler = std::function<void()>;
+
+    /// Replaces the command's handler (an empty handler unbinds it).
+    void bind(CommandId command, Handler handler);
+    bool isBound(CommandId command) const;
+    /// Runs the handler; false when the command has none.
+    bool run(CommandId command) const;
+
+private:
+    std::array<Handler, kCommandCount> handlers_;
+};
+
+}  // namespace codelark::app

@@ -1,0 +1,65 @@
+#include "app/core/node_display.h"
+
+#include "app/core/settings_keys.h"
+#include "text/gb_literal.h"
+#include "text/gb_text.h"
+
+namespace codelark::app {
+
+NodeDisplay::NodeDisplay(CodeLibrary& library, UserInterface& ui, StatusBar& status,
+                         DisplayState& display, SettingsFile& settings, std::string aboutText)
+    : library_(library),
+      ui_(ui),
+      status_(status),
+      display_(display),
+      settings_(settings),
+      aboutText_(std::move(aboutText)) {}
+
+const std::string& NodeDisplay::rootNote() {
+    return GB("这是一个顶级父节点，其他所有节点均建立在其下。");
+}
+
+void NodeDisplay::onSelectionChanged(int s) {
+    TreeModel& tree = library_.tree();
+    RecordStore& store = library_.store();
+    const bool isItem = s >= 0 && s < tree.count();
+
+    ui_.setLabelEditingEnabled(s != 0);
+    status_.setIcon(isItem ? tree.image(s) : -1);
+    status_.setText(0, isItem ? tree.text(s) : std::string());
+
+    if (display_.shownRecord != 0 && !display_.suppressWriteBack) {
+        const std::string code = ui_.codeText();
+        store.goTo(display_.shownRecord);
+        if (store.currentRecordNumber() == display_.shownRecord) {
+            store.writeText(kFieldCode, code);
+        }
+    }
+
+    if (s > 0 && isItem) {
+        const int record = tree.value(s);
+        store.goTo(record);
+        const std::string code = store.readText(kFieldCode);
+        const std::string remark = store.readText(kFieldRemark);
+        ui_.setCodeText(code);
+        display_.shownRecord = record;
+        status_.setText(1, remark);
+    } else if (s == 0) {
+        ui_.setCodeText(aboutText_);
+        display_.shownRecord = 0;
+        status_.setText(1, rootNote());
+    } else {
+        // Nothing selected: nothing is shown, so that nothing typed now can be stored anywhere.
+        display_.shownRecord = 0;
+        ui_.setCodeText({});
+        status_.setText(1, {});
+    }
+
+    status_.setText(2, GB("子节点数目：") + text::fromInteger(library_.descendantCount(s)));
+    status_.fitParts();
+    display_.suppressWriteBack = false;
+    settings_.writeInteger(keys::treeSection(), keys::currentItem(), s);
+    ui_.focusTree();
+}
+
+}  // namespace codelark::app

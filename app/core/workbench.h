@@ -1,0 +1,110 @@
+#pragma once
+// The objects that live for the whole run and the command router of the main window. The window
+// creates one Workbench, drives the start steps and the closing sequence through it, and runs
+// every menu item, key and tool-bar button through its command table.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/core/command_table.h"
+#include "app/core/node_display.h"
+#include "app/core/page_publisher.h"
+#include "app/core/program_paths.h"
+#include "app/core/window_controls.h"
+#include "clipboard/clip_area.h"
+#include "library/code_library.h"
+#include "library/display_state.h"
+#include "library/record_store.h"
+#include "library/settings_file.h"
+#include "library/status_bar.h"
+#include "library/tree_model.h"
+#include "library/workspace.h"
+#include "render/ide_renderer.h"
+#include "search/regex_matcher.h"
+
+namespace codelark::dialogs {
+class TextInputService;
+}
+
+namespace codelark::app {
+
+/// Tree view notifications that carry more than a command.
+struct TreeEvents {
+    /// End of in-place label editing: the item and the text it ends with (GB18030).
+    std::function<void(int itemIndex, const std::string& text)> labelEdited;
+};
+
+class Workbench final {
+public:
+    Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControls& window);
+    ~Workbench();
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+    // --- Start, in this order (the window restores its layout after them) ---------------------
+    /// Makes the start-up copies, then opens or creates the library (warning on failure).
+    void openLibraryAtStart();
+    /// Makes the saved tab current and selects the saved tree item.
+    void restoreSelection();
+    /// Fills the search options from the settings file.
+    void readSearchOptions();
+
+    // --- Running --------------------------------------------------------------------------------
+    /// The text view changed: renders it into the page file. False when the file was not written.
+    bool publishPage();
+    /// The user made another tab current.
+    void tabChosen(int tab);
+
+    // --- Close ----------------------------------------------------------------------------------
+    /// The closing sequence: parent links, purge, close, page file, layout. Runs once.
+    void closeDown(const LayoutState& layout);
+    bool isClosed() const { return closed_; }
+
+    // --- The run's objects ----------------------------------------------------------------------
+    const ProgramPaths& paths() const { return paths_; }
+    UserInterface& ui() { return ui_; }
+    WindowControls& window() { return window_; }
+    RecordStore& store() { return store_; }
+    TreeModel& tree() { return tree_; }
+    CodeLibrary& library() { return library_; }
+    StatusBar& status() { return status_; }
+    DisplayState& display() { return display_; }
+    NodeDisplay& nodeDisplay() { return *nodeDisplay_; }
+    SettingsFile& settings() { return settings_; }
+    IdeRenderer& renderer() { return renderer_; }
+    search::RegexMatcher& searchMatcher() { return searchMatcher_; }
+    clipboard::ClipArea& clipArea() { return clipArea_; }
+    Workspace& workspace() { return workspace_; }
+    CommandTable& commands() { return commands_; }
+    TreeEvents& treeEvents() { return treeEvents_; }
+
+    /// The text input window, once the window side provides it (nullptr until then).
+    dialogs::TextInputService* textInput() const { return textInput_; }
+    void setTextInput(dialogs::TextInputService* service) { textInput_ = service; }
+
+private:
+    ProgramPaths paths_;
+    UserInterface& ui_;
+    WindowControls& window_;
+
+    search::RegexMatcher searchMatcher_;
+    IdeRenderer renderer_;
+
+    RecordStore store_;
+    TreeModel tree_;
+    CodeLibrary library_;
+    StatusBar status_;
+    DisplayState display_;
+    SettingsFile settings_;
+    std::unique_ptr<NodeDisplay> nodeDisplay_;
+    PagePublisher page_;
+    clipboard::ClipArea clipArea_;
+    Workspace workspace_;
+    CommandTable commands_;
+    TreeEvents treeEvents_;
+    dialogs::TextInputService* textInput_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace codelark::app

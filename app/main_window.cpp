@@ -1,0 +1,165 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/code_editor.h"
+#include "app/code_tree_view.h"
+#include "app/command_menus.h"
+#include "app/core/about_text.h"
+#include "app/core/workbench.h"
+#include "app/image_list.h"
+#include "app/page_view.h"
+#include "app/splitter_handle.h"
+#include "app/status_strip.h"
+#include "app/tray_icon.h"
+#include "app/tree_item_model.h"
+#include "app/widget_seams.h"
+#include "dialogs/widgets/qt_text.h"
+#include "text/gb_literal.h"
+
+namespace codelark::app {
+
+MainWindow::MainWindow(MainWindowOptions options)
+    : QWidget(nullptr), options_(std::move(options)), images_(std::make_unique<ImageList>()) {
+    bench_ = std::make_unique<Workbench>(options_.paths, *this, *this);
+    buildWidgets();
+    start();
+}
+
+MainWindow::~MainWindow() {
+    runClosingSequence();
+    // Every child may listen to the bench's objects: the children go first.
+    while (!children().isEmpty()) {
+        delete children().constFirst();
+    }
+}
+
+void MainWindow::buildWidgets() {
+    setWindowTitle(dialogs::toQString(app::windowTitle()));
+    setWindowIcon(images_->programIcon());
+
+    menus_ = std::make_unique<CommandMenus>(
+        *images_, [this](CommandId command) { runCommand(command); }, this);
+    toolBar_ = new CommandToolBar(
+        *images_, *menus_, [this](CommandId command) { runCommand(command); }, this);
+
+    treeModel_ = new TreeItemModel(bench_->tree(), *images_, this);
+    treeModel_->setLabelEditedHandler([this](int item, const std::string& text) {
+        if (bench_->treeEvents().labelEdited) {
+            bench_->treeEvents().labelEdited(item, text);
+        } else {
+            bench_->tree().setText(item, text);
+        }
+    });
+    tree_ = new CodeTreeView(bench_->tree(), *treeModel_, this);
+    tree_->setObjectName(QStringLiteral("树型框"));
+    connect(tree_, &CodeTreeView::commandRequested, this, &MainWindow::runCommand);
+    connect(tree_, &CodeTreeView::menuRequested, this, &MainWindow::showFileMenu);
+    connect(tree_, &CodeTreeView::itemDoubleClicked, this,
+            [this] { runCommand(CommandId::AddNodeToClipArea); });
+
+    splitter_ = new SplitterHandle(this);
+    splitter_->setObjectName(QStringLiteral("分隔条"));
+    connect(splitter_, &SplitterHandle::dragged, this, [this](int left) {
+        splitterLeft_ = left;
+        runLayout();
+    });
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("选择夹"));
+    editor_ = new CodeEditor(tabs_);
+    editor_->setObjectName(QStringLiteral("编辑框"));
+    pageView_ = new PageView(options_.paths.pagePath, tabs_);
+    pageView_->setObjectName(QStringLiteral("网页框"));
+    clipList_ = new QListWidget(tabs_);
+    clipList_->setObjectName(QStringLiteral("列表框"));
+    clipList_->setSelectionMode(QAbstractItemView::MultiSelection);
+    tabs_->addTab(editor_, dialogs::toQString(GB("文本显示")));
+    tabs_->addTab(pageView_, dialogs::toQString(GB("网页显示")));
+    tabs_->addTab(clipList_, dialogs::toQString(GB("剪辑区")));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (settingTab_ == 0) {
+            bench_->tabChosen(tab);
+        }
+    });
+    connect(editor_, &QPlainTextEdit::textChanged, this, &MainWindow::codeTextChanged);
+
+    status_ = new StatusStrip(*images_, this);
+    status_->setObjectName(QStringLiteral("状态条"));
+
+    WidgetSeams seams{*this, *tabs_, *clipList_, *bench_, *this};
+    attachClipboardWidgets(seams);
+    attachSearchWidgets(seams);
+    attachDialogWidgets(seams);
+}
+
+void MainWindow::start() {
+    setOuterGeometry(kFormGeometry);
+    splitterLeft_ = kFormSplitterLeft;
+
+    bench_->openLibraryAtStart();
+    bench_->restoreSelection();
+    bench_->readSearchOptions();
+    restoreLayout();
+    runLayout();
+
+    if (options_.trayIcon) {
+        tray_ = new TrayIcon(images_->programIcon(), dialogs::toQString(trayTip()), this);
+        connect(tray_, &TrayIcon::toggleRequested, this, [this] {
+            if (isVisible()) {
+                hide();
+            } else {
+                bringToFront();
+            }
+        });
+        connect(tray_, &TrayIcon::closeRequested, this, &MainWindow::closeWindow);
+    }
+}
+
+void MainWindow::runCommand(CommandId command) {
+    if (!bench_->isClosed()) {
+        bench_->commands().run(command);
+    }
+}
+
+void MainWindow::codeTextChanged() {
+    bench_->publishPage();
+    pageView_->pageChanged();
+}
+
+void MainWindow::showFileMenu(const QPoint& globalPos) {
+    menus_->fileMenu()->popup(globalPos);
+}
+
+void MainWindow::bringToFront() {
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::runClosingSequence() {
+    if (bench_ && !bench_->isClosed()) {
+        bench_->closeDown(layoutState());
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    runClosingSequence();
+    event->accept();
+    // Closed from the tray icon while hidden, no window-closed signal would end the program.
+    QTimer::singleShot(0, this, &MainWindow::closed);
+}
+
+void MainWindow::closeWindow() {
+    close();
+}
+
+}  // namespace codelark::app

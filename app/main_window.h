@@ -1,0 +1,147 @@
+#pragma once
+// The main window: tool bar, tree view, splitter, the tabs "文本显示", "网页显示" and "剪辑区"
+// (edit box, web view, clip list) and the status bar. It is the Qt side of the program's
+// UserInterface and WindowControls; everything it does beyond showing goes through its Workbench.
+// Creating it runs the start steps; closing it (or destroying it) runs the closing sequence.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/core/command_id.h"
+#include "app/core/program_paths.h"
+#include "app/core/window_controls.h"
+#include "app/core/window_layout.h"
+#include "library/user_interface.h"
+
+class QListWidget;
+class QTabWidget;
+
+namespace codelark::app {
+
+class CodeEditor;
+class CodeTreeView;
+class CommandMenus;
+class CommandToolBar;
+class ImageList;
+class PageView;
+class SplitterHandle;
+class StatusStrip;
+class TrayIcon;
+class TreeItemModel;
+class Workbench;
+
+struct MainWindowOptions {
+    ProgramPaths paths;
+    /// Whether Ctrl is held at the layout restore; by default the keyboard is asked (twice,
+    /// the second answer counts).
+    std::function<bool()> ctrlHeld;
+    /// Shows a message box; by default a modal QMessageBox without owner.
+    std::function<Answer(std::string_view text, MessageButtons buttons, MessageIcon icon)>
+        messageBox;
+    /// Put an icon into the notification area (when the desktop has one).
+    bool trayIcon = true;
+};
+
+class MainWindow final : public QWidget, public UserInterface, public WindowControls {
+    Q_OBJECT
+
+public:
+    /// The form's layout, before the saved one is applied.
+    static constexpr Rect kFormGeometry{50, 50, 552, 387};
+    static constexpr int kFormSplitterLeft = 180;
+
+    explicit MainWindow(MainWindowOptions options);
+    ~MainWindow() override;
+
+    Workbench& bench() { return *bench_; }
+    void runCommand(CommandId command);
+    /// Shows the window if hidden, un-minimises it and brings it to the front.
+    void bringToFront();
+
+    // The parts, for the other subsystems' widgets and for tests.
+    CodeTreeView* treeView() const { return tree_; }
+    TreeItemModel* treeModel() const { return treeModel_; }
+    CodeEditor* editor() const { return editor_; }
+    PageView* pageView() const { return pageView_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QListWidget* clipList() const { return clipList_; }
+    StatusStrip* statusStrip() const { return status_; }
+    CommandToolBar* toolBar() const { return toolBar_; }
+    CommandMenus& menus() const { return *menus_; }
+    SplitterHandle* splitter() const { return splitter_; }
+    TrayIcon* trayIcon() const { return tray_; }
+    const ImageList& images() const { return *images_; }
+
+    // UserInterface
+    Answer ask(std::string_view text, MessageButtons buttons, MessageIcon icon) override;
+    void showMessage(std::string_view text, MessageIcon icon) override;
+    void setStatusText(int part, std::string_view text) override;
+    void setStatusIcon(int image) override;
+    void setStatusWidths(const std::array<int, 3>& widths) override;
+    std::string clipboardText() override;
+    void setClipboardText(std::string_view text) override;
+    std::string codeText() override;
+    void setCodeText(std::string_view text) override;
+    void setLabelEditingEnabled(bool enabled) override;
+    void startLabelEdit(int itemIndex) override;
+    void focusTree() override;
+    void setCurrentTab(int tab) override;
+    void setBusy(bool busy) override;
+
+    // WindowControls
+    LayoutState layoutState() const override;
+    void setToolBarShown(bool shown) override;
+    void setStatusBarShown(bool shown) override;
+    void setKeptOnTop(bool onTop) override;
+    void closeWindow() override;
+    void openDirectory(const std::filesystem::path& directory) override;
+
+signals:
+    /// The closing sequence has run and the window is gone.
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildWidgets();
+    void start();
+    void runClosingSequence();
+    void codeTextChanged();
+    void runLayout();
+    void restoreLayout();
+    void setOuterGeometry(const Rect& outer);
+    void showFileMenu(const QPoint& globalPos);
+
+    MainWindowOptions options_;
+    std::unique_ptr<ImageList> images_;
+    std::unique_ptr<Workbench> bench_;
+    std::unique_ptr<CommandMenus> menus_;
+
+    CommandToolBar* toolBar_ = nullptr;
+    TreeItemModel* treeModel_ = nullptr;
+    CodeTreeView* tree_ = nullptr;
+    SplitterHandle* splitter_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    CodeEditor* editor_ = nullptr;
+    PageView* pageView_ = nullptr;
+    QListWidget* clipList_ = nullptr;
+    StatusStrip* status_ = nullptr;
+    TrayIcon* tray_ = nullptr;
+
+    bool toolBarShown_ = true;
+    bool statusBarShown_ = true;
+    bool keptOnTop_ = false;
+    int splitterLeft_ = kFormSplitterLeft;
+    int settingTab_ = 0;  // the tab is being set from code, not by the user
+    int busy_ = 0;
+    /// The outer frame asked for before the window manager told the frame's size.
+    std::optional<Rect> pendingOuter_;
+};
+
+}  // namespace codelark::app

@@ -1,0 +1,11 @@
+#pragma once
+// The directory that holds the program's files for this run (Qt side of the choice).
+
+#include "app/core/program_paths.h"
+
+namespace codelark::app {
+
+/// The program's own directory when it can write there, else the per-user data directory.
+ProgramPaths locateProgramFiles();
+
+}  // namespace codelark::app

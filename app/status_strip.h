@@ -1,0 +1,37 @@
+#pragma once
+// The status bar "状态条": three text parts of settable widths, part 0 with an icon.
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+
+namespace codelark::app {
+
+class ImageList;
+
+class StatusStrip final : public QWidget {
+    Q_OBJECT
+
+public:
+    StatusStrip(const ImageList& images, QWidget* parent = nullptr);
+
+    void setText(int part, const QString& text);
+    QString text(int part) const;
+    void setIcon(int image);
+    int icon() const { return image_; }
+    void setWidths(const std::array<int, 3>& widths);
+    int partWidth(int part) const;
+
+    QSize sizeHint() const override;
+
+private:
+    const ImageList& images_;
+    std::array<QWidget*, 3> parts_{};
+    std::array<QLabel*, 3> texts_{};
+    std::array<QString, 3> values_;
+    QLabel* iconLabel_ = nullptr;
+    int image_ = -1;
+};
+
+}  // namespace codelark::app
