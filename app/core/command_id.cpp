@@ -70,6 +70,11 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "About",
     "Exit",
     "ClipCopy",
+    "ClipRemove",
+    "ClipClear",
+    "ClipSelectAll",
+    "ClipSelectNone",
+    "ClipInvertSelection",
 };
 static_assert(kNames.back() != nullptr, "a command has no name");
 

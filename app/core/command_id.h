@@ -1,6 +1,6 @@
 #pragma once
 // Every command of the main window, whatever input reaches it (menu item, tree key, tool-bar
-// button, tree double click). The clip list's own menu and keys live with the clip area.
+// button, tree double click, the clip list's menu and keys).
 
 namespace codelark::app {
 
@@ -65,7 +65,13 @@ enum class CommandId : int {
     OpenProgramDirectory,
     About,
     Exit,
-    ClipCopy,  // "复制代码      0 或 C" of the clip area
+    // The clip area's commands ("&J.剪辑" and the clip list's keys).
+    ClipCopy,
+    ClipRemove,
+    ClipClear,
+    ClipSelectAll,
+    ClipSelectNone,
+    ClipInvertSelection,
     Count
 };
 

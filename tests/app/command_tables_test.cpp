@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/core/key_map.h"
+#include "app/core/menu_table.h"
+#include "app/core/tool_bar_table.h"
+#include "tests/support/gb.h"
+
+namespace codelark::app {
+namespace {
+
+using testing::gb;
+using testing::utf8;
+
+// One line per entry: depth dots, caption (UTF-8), icon; "-" for separators, "[x]" when it
+// starts checked.
+void flatten(const MenuEntry& menu, int depth, std::vector<std::string>& out) {
+    for (const MenuEntry& e : menu.children) {
+        std::string line(static_cast<std::size_t>(depth), '.');
+        if (e.type == MenuEntry::Type::Separator) {
+            out.push_back(line + "-");
+            continue;
+        }
+        line += utf8(e.caption) + " #" + std::to_string(e.icon);
+        if (e.checkable) {
+            line += e.checkedAtStart ? " [x]" : " [ ]";
+        }
+        out.push_back(line);
+        if (e.type == MenuEntry::Type::Submenu) {
+            flatten(e, depth + 1, out);
+        }
+    }
+}
+
+TEST(FileMenu, CaptionsIconsSubmenusAndCheckMarks) {
+    const std::vector<std::string> expected = {
+        "&1.新建父夹       1 键 #0",
+        "&2.新建代码       2 键 #1",
+        "&3.新建命令       3 键 #2",
+        "&4.新建接口       4 键 #3",
+        "&5.新建类模       5 键 #4",
+        "&6.新建方法       6 键 #5",
+        "&7.新建常量       7 键 #6",
+        "&8.新建类型       8 键 #7",
+        "-",
+        "&Z.转为 #10",
+        ".&1.父夹   Ctrl + 1 #0",
+        ".&2.代码   Ctrl + 2 #1",
+        ".&3.命令   Ctrl + 3 #2",
+        ".&4.接口   Ctrl + 4 #3",
+        ".&5.类模   Ctrl + 5 #4",
+        ".&6.方法   Ctrl + 6 #5",
+        ".&7.常量   Ctrl + 7 #6",
+        ".&8.类型   Ctrl + 8 #7",
+        "-",
+        "&C.复制代码       Ctrl + C #11",
+        "&V.粘贴代码       Ctrl + V #12",
+        "&X.粘贴并新建为 #13",
+        ".&0.自动   Alt + 0 #15",
+        ".-",
+        ".&1.父夹   Alt + 1 #0",
+        ".&2.代码   Alt + 2 #1",
+        ".&3.命令   Alt + 3 #2",
+        ".&4.接口   Alt + 4 #3",
+        ".&5.类模   Alt + 5 #4",
+        ".&6.方法   Alt + 6 #5",
+        ".&7.常量   Alt + 7 #6",
+        ".&8.类型   Alt + 8 #7",
+        "&F.批量粘贴 #31",
+        ".子程序 #2",
+        ".DLL命令 #3",
+        ".数据类型 #7",
+        "-",
+        "&D.删除节点       Del #14",
+        "&Z.转到节点 #16",
+        ".&0.上级节点   Ctrl + Enter #-1",
+        ".-",
+        ".&1.本层上节点   Ctrl + ↑ #-1",
+        ".&2.本层下节点   Ctrl + ↓ #-1",
+        ".-",
+        ".&3.首节点       Alt + ↑ #-1",
+        ".&4.尾节点       Alt + ↓ #-1",
+        ".-",
+        ".&5.上节点       ↑ #-1",
+        ".&6.下节点       ↓ #-1",
+        "&Y.移动节点 #17",
+        ".&Z.左移   Shift + ← #20",
+        ".&Y.右移   Shift + → #21",
+        ".&S.上移   Shift + ↑ #18",
+        ".&X.下移   Shift + ↓ #19",
+        "-",
+        "&B.备注...        Ctrl + B #8",
+        "&Q.添加到剪辑区   Ctrl + T #22",
+        "&D.保持前端 #23 [ ]",
+        "&Z.组件显示 #30",
+        ".&G.工具栏 #24 [x]",
+        ".&Z.状态栏 #25 [x]",
+        "-",
+        "&F.查找...        Ctrl + F #26",
+        "&P.查找下一个     F3 #27",
+        "-",
+        "&Q.扩展 #-1",
+        ".&S.数据库 #-1",
+        "..&Z.自动恢复备份 #-1",
+        "..&G.关于自动恢复 #-1",
+        "..-",
+        "..&S.手动备份\\恢复... #-1",
+        "..-",
+        "..&D.打开运行目录 #-1",
+        "-",
+        "&G.关于           F1 #28",
+        "-",
+        "&T.退出程序        Alt + F4 #29",
+    };
+    std::vector<std::string> actual;
+    flatten(fileMenu(), 0, actual);
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(utf8(fileMenu().caption), "&W.文件");
+}
+
+TEST(FileMenu, EveryCommandItemRunsItsOwnCommand) {
+    std::set<CommandId> seen;
+    std::function<void(const MenuEntry&)> walk = [&](const MenuEntry& menu) {
+        for (const MenuEntry& e : menu.children) {
+            if (e.type == MenuEntry::Type::Command) {
+                EXPECT_NE(e.command, CommandId::None) << utf8(e.caption);
+                EXPECT_TRUE(seen.insert(e.command).second) << utf8(e.caption);
+            } else if (e.type == MenuEntry::Type::Submenu) {
+                walk(e);
+            }
+        }
+    };
+    walk(fileMenu());
+    for (int kind = 0; kind < 8; ++kind) {
+        EXPECT_EQ(findMenuEntry(newNodeCommand(kind))->icon, kind);
+        EXPECT_EQ(findMenuEntry(convertCommand(kind))->icon, kind);
+        EXPECT_EQ(findMenuEntry(pasteAsCommand(kind))->icon, kind);
+    }
+    EXPECT_EQ(utf8(findMenuEntry(CommandId::RestoreBackup)->caption), "&Z.自动恢复备份");
+    EXPECT_EQ(findMenuEntry(CommandId::ClipCopy), nullptr);  // only the clip area's own menu
+}
+
+TEST(ToolBar, ThirtyThreeButtonsWithHintsIconsCommandsAndDropDowns) {
+    struct Expected {
+        const char* hint;  // nullptr for a separator
+        int icon;
+        CommandId command;
+        SubmenuId dropDown;
+    };
+    using C = CommandId;
+    using S = SubmenuId;
+    const Expected expected[] = {
+        {"新建父夹", 0, C::NewFolder, S::None},
+        {"新建代码", 1, C::NewProgramSet, S::None},
+        {"新建命令", 2, C::NewSubroutine, S::None},
+        {"新建接口", 3, C::NewDllCommand, S::None},
+        {"新建类模", 4, C::NewClassModule, S::None},
+        {"新建方法", 5, C::NewMethod, S::None},
+        {"新建常量", 6, C::NewConstants, S::None},
+        {"新建类型", 7, C::NewDataType, S::None},
+        {nullptr, -1, C::None, S::None},
+        {"转换类型(默认为父夹)", 10, C::ConvertToFolder, S::ConvertTo},
+        {nullptr, -1, C::None, S::None},
+        {"复制代码", 11, C::ClipCopy, S::None},
+        {"粘贴代码", 12, C::PasteCode, S::None},
+        {"粘贴代码并新建为(默认自动)", 13, C::PasteAsNewAuto, S::PasteAsNew},
+        {"批量复制子程序(默认)、DLL命令、数据类型", 31, C::BatchPasteSubroutines, S::BatchPaste},
+        {nullptr, -1, C::None, S::None},
+        {"删除节点", 14, C::DeleteNode, S::None},
+        {"转到节点(默认向上一级)", 16, C::GoToParent, S::GoTo},
+        {nullptr, -1, C::None, S::None},
+        {"左移节点", 18, C::MoveLeft, S::None},
+        {"右移节点", 19, C::MoveRight, S::None},
+        {"上移节点", 20, C::MoveUp, S::None},
+        {"下移节点", 21, C::MoveDown, S::None},
+        {nullptr, -1, C::None, S::None},
+        {"添加/查看备注", 8, C::EditRemark, S::None},
+        {"添加到剪辑区", 22, C::AddToClipArea, S::None},
+        {"保持前端", 23, C::KeepOnTop, S::None},
+        {nullptr, -1, C::None, S::None},
+        {"查找", 26, C::Find, S::None},
+        {"查找下一个", 27, C::FindNext, S::None},
+        {nullptr, -1, C::None, S::None},
+        {"关于信息", 28, C::About, S::None},
+        {"退出程序", 29, C::Exit, S::None},
+    };
+    const auto& buttons = toolBarButtons();
+    ASSERT_EQ(buttons.size(), std::size(expected));
+    for (std::size_t n = 0; n < buttons.size(); ++n) {
+        const ToolButtonSpec& b = buttons[n];
+        const Expected& e = expected[n];
+        EXPECT_EQ(b.separator, e.hint == nullptr) << n;
+        if (e.hint == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(utf8(b.hint), e.hint) << n;
+        EXPECT_EQ(b.icon, e.icon) << n;
+        EXPECT_EQ(b.command, e.command) << n;
+        EXPECT_EQ(b.dropDown, e.dropDown) << n;
+        EXPECT_EQ(b.showsPressedState, n == 26) << n;
+        if (e.dropDown != S::None) {
+            // The default command is the one the submenu's own item runs.
+            ASSERT_NE(findSubmenu(e.dropDown), nullptr) << n;
+            EXPECT_EQ(findMenuEntry(e.command) != nullptr, e.command != C::None) << n;
+        }
+    }
+    EXPECT_EQ(utf8(findSubmenu(S::BatchPaste)->children[0].caption), "子程序");
+    EXPECT_EQ(utf8(findSubmenu(S::GoTo)->children[0].caption), "&0.上级节点   Ctrl + Enter");
+}
+
+TEST(TreeKeys, ExactModifierStates) {
+    EXPECT_EQ(exactModifier({}), KeyModifier::None);
+    EXPECT_EQ(exactModifier({true, false, false}), KeyModifier::Ctrl);
+    EXPECT_EQ(exactModifier({false, true, false}), KeyModifier::Shift);
+    EXPECT_EQ(exactModifier({false, false, true}), KeyModifier::Alt);
+    EXPECT_EQ(exactModifier({true, true, false}), std::nullopt);
+    EXPECT_EQ(exactModifier({true, false, true}), std::nullopt);
+    EXPECT_EQ(exactModifier({true, true, true}), std::nullopt);
+}
+
+TEST(TreeKeys, EveryBindingAndNothingElse) {
+    using C = CommandId;
+    const ModifierState none{}, ctrl{true, false, false}, shift{false, true, false},
+        alt{false, false, true}, ctrlShift{true, true, false};
+    struct Case {
+        ModifierState mods;
+        int key;
+        std::optional<CommandId> command;
+    };
+    std::vector<Case> cases;
+    for (int kind = 0; kind < 8; ++kind) {
+        const int digit = '1' + kind;
+        cases.push_back({none, digit, newNodeCommand(kind)});
+        cases.push_back({ctrl, digit, convertCommand(kind)});
+        cases.push_back({alt, digit, pasteAsCommand(kind)});
+        cases.push_back({shift, digit, std::nullopt});
+        cases.push_back({ctrlShift, digit, std::nullopt});
+        cases.push_back({none, 0x61 + kind, std::nullopt});  // numeric keypad 1..8
+    }
+    const Case more[] = {
+        {none, vk::kDelete, C::DeleteNode},
+        {none, vk::kF3, C::FindNext},
+        {none, vk::kF1, C::About},
+        {ctrl, 'C', C::ClipCopy},
+        {ctrl, 'V', C::PasteCode},
+        {ctrl, vk::kReturn, C::GoToParent},
+        {ctrl, vk::kUp, C::GoToPreviousSibling},
+        {ctrl, vk::kDown, C::GoToNextSibling},
+        {ctrl, 'B', C::EditRemark},
+        {ctrl, 'T', C::AddToClipArea},
+        {ctrl, 'F', C::Find},
+        {shift, vk::kUp, C::MoveUp},
+        {shift, vk::kDown, C::MoveDown},
+        {shift, vk::kLeft, C::MoveLeft},
+        {shift, vk::kRight, C::MoveRight},
+        {alt, '0', C::PasteAsNewAuto},
+        {alt, vk::kUp, C::GoToFirst},
+        {alt, vk::kDown, C::GoToLast},
+        // Keys the tree view keeps for itself.
+        {none, vk::kUp, std::nullopt},
+        {none, vk::kDown, std::nullopt},
+        {none, vk::kReturn, std::nullopt},
+        {none, '0', std::nullopt},
+        {none, '9', std::nullopt},
+        {ctrl, '0', std::nullopt},
+        {ctrl, '9', std::nullopt},
+        {none, 'C', std::nullopt},
+        {shift, vk::kDelete, std::nullopt},
+        {ctrlShift, 'C', std::nullopt},
+        {ctrlShift, vk::kUp, std::nullopt},
+        {alt, vk::kF1, std::nullopt},
+        {ctrl, vk::kLeft, std::nullopt},
+        {alt, vk::kLeft, std::nullopt},
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
+    for (const Case& c : cases) {
+        EXPECT_EQ(treeKeyCommand(c.key, c.mods), c.command)
+            << "key " << c.key << " ctrl " << c.mods.ctrl << " shift " << c.mods.shift << " alt "
+            << c.mods.alt;
+    }
+    EXPECT_EQ(treeKeyBindings().size(), 42u);  // no binding beyond the table above
+}
+
+}  // namespace
+}  // namespace codelark::app
