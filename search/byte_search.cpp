@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "text/gb_text.h"
 
 namespace codelark::search {
@@ -23,20 +27,86 @@ unsigned char asciiLower(unsigned char c) {
 
 }  // namespace
 
+namespace {
+
+// A rough rank of how often a byte occurs in source texts (higher: more often).
+int commonness(unsigned char c) {
+    static const std::string_view kByFrequency = " \r\n\t.,=()\"'etaoinsrhldcumfpgwybvkxjqz";
+    if (c >= 'A' && c <= 'Z') {
+        c = asciiLower(c);
+    }
+    const std::size_t rank = kByFrequency.find(static_cast<char>(c));
+    if (rank != std::string_view::npos) {
+        return 100 - static_cast<int>(rank);
+    }
+    return c >= 0x80 ? 50 : 40;  // bytes of Chinese characters spread over many values
+}
+
+// First position at or after `from` holding `b` (with `letter`, also its upper case).
+std::size_t findByte(const unsigned char* h, std::size_t from, std::size_t size, unsigned char b,
+                     bool letter) {
+    if (!letter) {
+        const void* hit = std::memchr(h + from, b, size - from);
+        return hit == nullptr
+                   ? npos
+                   : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - h);
+    }
+    std::size_t i = from;
+#ifdef __SSE2__
+    // Setting bit 5 turns an upper-case letter into its lower case; other bytes may turn into
+    // the letter too, which only adds candidates.
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i target = _mm_set1_epi8(static_cast<char>(b));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(block, caseBit), target));
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if ((h[i] | 0x20) == b) {
+            return i;
+        }
+    }
+    return npos;
+}
+
+}  // namespace
+
 ByteSearcher::ByteSearcher(std::string needle, bool ignoreAsciiCase)
     : needle_(std::move(needle)), ignoreCase_(ignoreAsciiCase) {
-    for (unsigned c = 0; c < 256; ++c) {
-        fold_[c] =
-            ignoreCase_ ? asciiLower(static_cast<unsigned char>(c)) : static_cast<unsigned char>(c);
+    if (ignoreCase_) {
+        for (char& c : needle_) {
+            c = static_cast<char>(asciiLower(static_cast<unsigned char>(c)));
+        }
     }
-    for (char& c : needle_) {
-        c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+    int best = 1000;
+    for (std::size_t k = 0; k < needle_.size(); ++k) {
+        const int rank = commonness(static_cast<unsigned char>(needle_[k]));
+        if (rank < best) {
+            best = rank;
+            rareIndex_ = k;
+        }
     }
-    const std::size_t n = needle_.size();
-    skip_.fill(n);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        skip_[static_cast<unsigned char>(needle_[i])] = n - 1 - i;
+    if (!needle_.empty()) {
+        const auto c = static_cast<unsigned char>(needle_[rareIndex_]);
+        rareIsLetter_ = ignoreCase_ && c >= 'a' && c <= 'z';
     }
+}
+
+bool ByteSearcher::matchesAt(const unsigned char* h, std::size_t pos) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(needle_.data());
+    if (!ignoreCase_) {
+        return std::memcmp(h + pos, p, needle_.size()) == 0;
+    }
+    for (std::size_t i = 0; i < needle_.size(); ++i) {
+        if (asciiLower(h[pos + i]) != p[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t ByteSearcher::find(std::string_view haystack, std::size_t from) const {
@@ -47,34 +117,24 @@ std::size_t ByteSearcher::find(std::string_view haystack, std::size_t from) cons
     if (n == 0) {
         return from;
     }
-    if (haystack.size() - from < n) {
+    const std::size_t size = haystack.size();
+    if (size - from < n) {
         return npos;
     }
     const auto* h = reinterpret_cast<const unsigned char*>(haystack.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(needle_.data());
-    if (n == 1 && fold_[p[0]] == p[0] && (!ignoreCase_ || !(p[0] >= 'a' && p[0] <= 'z'))) {
-        const void* hit = std::memchr(h + from, p[0], haystack.size() - from);
-        return hit == nullptr
-                   ? npos
-                   : static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - h);
-    }
-    const unsigned char last = p[n - 1];
-    const std::size_t end = haystack.size() - n;
-    std::size_t pos = from;
-    while (pos <= end) {
-        const unsigned char c = fold(h[pos + n - 1]);
-        if (c == last) {
-            std::size_t i = 0;
-            while (i + 1 < n && fold(h[pos + i]) == p[i]) {
-                ++i;
-            }
-            if (i + 1 >= n) {
-                return pos;
-            }
+    const auto rare = static_cast<unsigned char>(needle_[rareIndex_]);
+    const std::size_t lastStart = size - n;
+    std::size_t at = from + rareIndex_;
+    while (true) {
+        const std::size_t hit = findByte(h, at, size, rare, rareIsLetter_);
+        if (hit == npos || hit - rareIndex_ > lastStart) {
+            return npos;
         }
-        pos += skip_[c];
+        if (matchesAt(h, hit - rareIndex_)) {
+            return hit - rareIndex_;
+        }
+        at = hit + 1;
     }
-    return npos;
 }
 
 PlainFinder::PlainFinder(std::string needle, bool ignoreAsciiCase)

@@ -6,7 +6,6 @@
 // PlainFinder gives exactly the answer of text::find / text::findIgnoringAsciiCase (occurrences
 // start at character boundaries only; multi-byte characters compare exactly), only faster.
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,12 +24,13 @@ public:
     bool ignoresCase() const { return ignoreCase_; }
 
 private:
-    unsigned char fold(unsigned char c) const { return fold_[c]; }
+    bool matchesAt(const unsigned char* h, std::size_t pos) const;
 
-    std::string needle_;  // folded when ignoring case
+    std::string needle_;  // ASCII letters in lower case when ignoring case
     bool ignoreCase_;
-    std::array<unsigned char, 256> fold_{};
-    std::array<std::size_t, 256> skip_{};
+    // The needle's byte that is likely rarest in the texts: the scan looks for it first.
+    std::size_t rareIndex_ = 0;
+    bool rareIsLetter_ = false;
 };
 
 class PlainFinder final {

@@ -87,7 +87,7 @@ public:
         result.groupCount = groupCount_;
         result.groupNames = names_;
         if (topAlternatives_ == 1) {
-            result.requiredAscii = best_;
+            result.requiredTexts = std::move(runs_);
         }
         return result;
     }
@@ -695,25 +695,33 @@ private:
         }
     }
 
-    // The longest run of ASCII literals at the top level that every match must contain.
+    // Runs of literals at the top level: every match contains each of them.
     void noteRequired(std::optional<char32_t> literal, const std::optional<Quantifier>& q) {
-        if (!literal || *literal >= 0x80) {
+        if (!literal || !usableInRequiredText(*literal) || (q && q->min == 0)) {
             closeRun();
             return;
         }
-        if (q && q->min == 0) {
-            closeRun();
-            return;
-        }
-        run_ += static_cast<char>(*literal);
+        appendUtf8(run_, *literal);
         if (q) {
             closeRun();
         }
     }
 
+    bool usableInRequiredText(char32_t c) const {
+        if (c < 0x80) {
+            return true;
+        }
+        if (c == 0xFFFD || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;  // U+FFFD also stands for unreadable bytes
+        }
+        const auto cp = static_cast<UChar32>(c);
+        return !ignoreCase_ || (!u_hasBinaryProperty(cp, UCHAR_CASED) &&
+                                !u_hasBinaryProperty(cp, UCHAR_CHANGES_WHEN_CASEMAPPED));
+    }
+
     void closeRun() {
-        if (run_.size() > best_.size()) {
-            best_ = run_;
+        if (!run_.empty()) {
+            runs_.push_back(std::move(run_));
         }
         run_.clear();
     }
@@ -730,7 +738,7 @@ private:
     std::vector<std::pair<std::string, int>> names_;
     int topAlternatives_ = 1;
     std::string run_;
-    std::string best_;
+    std::vector<std::string> runs_;
 };
 
 }  // namespace

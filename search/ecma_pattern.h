@@ -21,9 +21,10 @@ struct EcmaTranslation {
     int groupCount = 0;
     /// Named groups: UTF-8 name and group number.
     std::vector<std::pair<std::string, int>> groupNames;
-    /// ASCII text that every match contains (letters regardless of case when ignoring case); a
-    /// text without it cannot match. Empty when the pattern gives none.
-    std::string requiredAscii;
+    /// Texts (UTF-8) that every match contains, as they stand or, when ignoring case, with ASCII
+    /// letters in either case (they then hold no other letters that have a case). A text
+    /// without one of them cannot match.
+    std::vector<std::string> requiredTexts;
 };
 
 EcmaTranslation translateEcmaPattern(std::u32string_view pattern, bool ignoreCase, bool multiline);

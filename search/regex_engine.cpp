@@ -11,6 +11,7 @@
 #include "search/ecma_pattern.h"
 #include "search/regex_replace.h"
 #include "search/utf8_mirror.h"
+#include "text/gb_text.h"
 
 namespace codelark::search {
 
@@ -53,6 +54,23 @@ std::size_t nextCharEnd(std::string_view utf8, std::size_t pos) {
     return i;
 }
 
+// Byte searches for the texts every match contains, longest first, a few at most. A character has
+// exactly one GB18030 form; the round trip keeps out anything that would not come back the same.
+std::vector<ByteSearcher> requiredSearchers(std::vector<std::string> texts, bool ignoreCase) {
+    constexpr std::size_t kMaxSearches = 3;
+    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        return a.size() > b.size();
+    });
+    std::vector<ByteSearcher> searchers;
+    for (const std::string& utf8 : texts) {
+        std::string gb = text::fromUtf8(utf8);
+        if (gbToUtf8(gb) == utf8 && searchers.size() < kMaxSearches) {
+            searchers.emplace_back(std::move(gb), ignoreCase);
+        }
+    }
+    return searchers;
+}
+
 }  // namespace
 
 std::string_view MatchList::value(int match, int group) const {
@@ -73,8 +91,9 @@ struct RegexEngine::Compiled {
     pcre2_jit_stack* jitStack = nullptr;
     int groupCount = 0;
     std::vector<std::pair<std::string, int>> groupNames;
-    std::unique_ptr<ByteSearcher> required;
+    std::vector<ByteSearcher> required;  // GB18030 forms of the texts every match contains
     Utf8Mirror mirror;
+    bool partialJit = false;
 
     ~Compiled() {
         pcre2_jit_stack_free(jitStack);
@@ -123,6 +142,10 @@ struct RegexEngine::Compiled {
     // The first match of a long text, converting only as much of it as the engine needs to see:
     // a run that reaches the end of the converted part asks for more (partial matching).
     bool collectFirst(std::vector<std::size_t>& spans) {
+        if (!partialJit) {
+            partialJit = true;
+            pcre2_jit_compile(code, PCRE2_JIT_PARTIAL_HARD);
+        }
         std::size_t chunk = kGrowingThreshold;
         std::size_t pos = 0;
         while (true) {
@@ -139,7 +162,9 @@ struct RegexEngine::Compiled {
                     return true;
                 }
                 pos = subject.size();  // no match starts before the converted end
-            } else if (rc != PCRE2_ERROR_PARTIAL) {
+            } else if (rc == PCRE2_ERROR_PARTIAL) {
+                pos = pcre2_get_ovector_pointer(matchData)[0];  // nothing starts earlier
+            } else {
                 return false;
             }
             chunk *= 2;
@@ -196,9 +221,7 @@ bool RegexEngine::compile() {
     }
     c->groupCount = t.groupCount;
     c->groupNames = t.groupNames;
-    if (!t.requiredAscii.empty()) {
-        c->required = std::make_unique<ByteSearcher>(t.requiredAscii, ignoreCase_);
-    }
+    c->required = requiredSearchers(t.requiredTexts, ignoreCase_);
     compiled_ = std::move(c);
     return true;
 }
@@ -206,8 +229,10 @@ bool RegexEngine::compile() {
 std::vector<std::size_t> RegexEngine::findSpans(std::string_view text) {
     std::vector<std::size_t> spans;
     Compiled& c = *compiled_;
-    if (c.required && c.required->find(text) == npos) {
-        return spans;
+    for (const ByteSearcher& required : c.required) {
+        if (required.find(text) == npos) {
+            return spans;
+        }
     }
     c.mirror.reset(text);
     const bool done = (!global_ && text.size() > kGrowingThreshold) ? c.collectFirst(spans)

@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "text/gb_text.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace codelark::search {
 
@@ -18,11 +23,7 @@ constexpr unsigned kFirstLead = 0x81;
 constexpr unsigned kLastLead = 0xFE;
 constexpr unsigned kFirstTrail = 0x40;
 constexpr unsigned kTrailSlots = 0xFE - kFirstTrail + 1;
-
-struct Encoded {
-    unsigned char length = 0;
-    char bytes[4] = {};
-};
+constexpr std::size_t kPairBase = 256;
 
 bool isLead(unsigned c) {
     return c >= kFirstLead && c <= kLastLead;
@@ -34,17 +35,47 @@ bool isDigit(unsigned c) {
     return c >= 0x30 && c <= 0x39;
 }
 
-Encoded encode(UChar32 cp) {
-    Encoded e;
+// A unit packed for the conversion loop: its UTF-8 bytes in bits 0..31 (first byte lowest),
+// the UTF-8 length in bits 32..39 and the length in the original in bits 40..47.
+using Packed = std::uint64_t;
+
+Packed pack(UChar32 cp, unsigned gbLength) {
+    uint8_t bytes[4] = {};
     int32_t n = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(e.bytes), n, cp);
-    e.length = static_cast<unsigned char>(n);
-    return e;
+    U8_APPEND_UNSAFE(bytes, n, cp);
+    return static_cast<Packed>(bytes[0]) | static_cast<Packed>(bytes[1]) << 8 |
+           static_cast<Packed>(bytes[2]) << 16 | static_cast<Packed>(bytes[3]) << 24 |
+           static_cast<Packed>(n) << 32 | static_cast<Packed>(gbLength) << 40;
+}
+std::size_t utf8Length(Packed p) {
+    return static_cast<std::size_t>((p >> 32) & 0xFF);
+}
+std::size_t gbLength(Packed p) {
+    return static_cast<std::size_t>((p >> 40) & 0xFF);
+}
+// Bit k set when byte k of the sixteen at `p` is not ASCII.
+unsigned highBytes(const unsigned char* p) {
+#ifdef __SSE2__
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+#else
+    unsigned mask = 0;
+    for (unsigned k = 0; k < 16; ++k) {
+        mask |= static_cast<unsigned>(p[k] >> 7) << k;
+    }
+    return mask;
+#endif
+}
+
+void store(char* out, Packed p) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                              static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 24)};
+    std::memcpy(out, bytes, 4);
 }
 
 constexpr UChar32 kReplacement = 0xFFFD;
 
-// What ICU makes of one unit alone, as at most one code point (the first; U+FFFD for nothing).
+// What ICU makes of one unit alone, as one code point (the first; U+FFFD for nothing).
 UChar32 convertUnit(std::string_view unit) {
     const std::u16string wide = text::toUtf16(unit);
     if (wide.empty()) {
@@ -56,19 +87,22 @@ UChar32 convertUnit(std::string_view unit) {
     return U_IS_SURROGATE(cp) ? kReplacement : cp;
 }
 
-// One- and two-byte units, filled by ICU once.
+// One- and two-byte units, filled by ICU once: single bytes at 0..255, pairs from kPairBase on.
 struct UnitTable {
-    std::array<Encoded, 256> single;
-    std::vector<Encoded> pairs;  // [lead - 0x81][trail - 0x40]
+    std::vector<Packed> units;
+    std::array<uint8_t, 256> leadOk{};
+    std::array<uint8_t, 256> trailOk{};
 
-    UnitTable() : pairs((kLastLead - kFirstLead + 1) * kTrailSlots) {
+    UnitTable() : units(kPairBase + (kLastLead - kFirstLead + 1) * kTrailSlots) {
         for (unsigned b = 0; b < 256; ++b) {
-            single[b] = b < 0x80 ? encode(static_cast<UChar32>(b))
-                                 : encode(convertUnit(std::string(1, static_cast<char>(b))));
+            leadOk[b] = isLead(b) ? 1 : 0;
+            trailOk[b] = isTrail(b) ? 1 : 0;
+            units[b] = b < 0x80 ? pack(static_cast<UChar32>(b), 1)
+                                : pack(convertUnit(std::string(1, static_cast<char>(b))), 1);
         }
         // All valid pairs in one conversion; each gives exactly one code point.
         std::string batch;
-        batch.reserve(pairs.size() * 2);
+        batch.reserve(units.size() * 2);
         for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
             for (unsigned trail = kFirstTrail; trail <= 0xFE; ++trail) {
                 if (isTrail(trail)) {
@@ -92,8 +126,12 @@ struct UnitTable {
             const auto trail = static_cast<unsigned char>(batch[p + 1]);
             const UChar32 cp =
                 oneEach ? points[k] : convertUnit(std::string_view(batch).substr(p, 2));
-            pairs[(lead - kFirstLead) * kTrailSlots + (trail - kFirstTrail)] = encode(cp);
+            units[pairIndex(lead, trail)] = pack(cp, 2);
         }
+    }
+
+    static std::size_t pairIndex(unsigned lead, unsigned trail) {
+        return kPairBase + (lead - kFirstLead) * kTrailSlots + (trail - kFirstTrail);
     }
 };
 
@@ -102,25 +140,20 @@ const UnitTable& unitTable() {
     return table;
 }
 
-// The unit at `i`: its length in the original and its UTF-8 form.
-struct Unit {
-    std::size_t gbLength;
-    Encoded utf8;
-};
-
-Unit unitAt(std::string_view gb, std::size_t i, const UnitTable& table) {
+// The unit at `i`, whatever it is.
+Packed unitAt(std::string_view gb, std::size_t i, const UnitTable& table) {
     const auto c = static_cast<unsigned char>(gb[i]);
     if (c >= 0x80 && isLead(c) && i + 1 < gb.size()) {
         const auto d = static_cast<unsigned char>(gb[i + 1]);
         if (isTrail(d)) {
-            return {2, table.pairs[(c - kFirstLead) * kTrailSlots + (d - kFirstTrail)]};
+            return table.units[UnitTable::pairIndex(c, d)];
         }
         if (isDigit(d) && i + 3 < gb.size() && isLead(static_cast<unsigned char>(gb[i + 2])) &&
             isDigit(static_cast<unsigned char>(gb[i + 3]))) {
-            return {4, encode(convertUnit(gb.substr(i, 4)))};
+            return pack(convertUnit(gb.substr(i, 4)), 4);
         }
     }
-    return {1, table.single[c]};
+    return table.units[c];
 }
 
 }  // namespace
@@ -133,7 +166,7 @@ void Utf8Mirror::reset(std::string_view gb) {
 
 void Utf8Mirror::reserveFor(std::size_t moreGbBytes) {
     // A lone non-ASCII byte becomes U+FFFD, three bytes: no unit grows more than that.
-    const std::size_t need = utf8Size_ + moreGbBytes * 3 + 8;
+    const std::size_t need = utf8Size_ + moreGbBytes * 3 + 32;
     if (buffer_.size() < need) {
         buffer_.resize(std::max(need, buffer_.size() * 2));
     }
@@ -147,26 +180,48 @@ void Utf8Mirror::extendTo(std::size_t gbBytes) {
     // Convert a little past `end` at most: the last unit may cross it.
     reserveFor(end - gbDone_ + 4);
     const UnitTable& table = unitTable();
-    const char* in = gb_.data();
+    const Packed* units = table.units.data();
+    const uint8_t* leadOk = table.leadOk.data();
+    const uint8_t* trailOk = table.trailOk.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(gb_.data());
+    const std::size_t size = gb_.size();
     char* out = buffer_.data();
     std::size_t i = gbDone_;
     std::size_t o = utf8Size_;
     while (i < end) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        if (c < 0x80) {
-            std::size_t j = i + 1;
-            while (j < end && static_cast<unsigned char>(in[j]) < 0x80) {
-                ++j;
+        // A run of ASCII, sixteen bytes at a time (the buffer has room for the overshoot).
+        while (true) {
+            if (i + 16 <= size) {
+                const unsigned high = highBytes(in + i);
+                const std::size_t run =
+                    high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
+                std::memcpy(out + o, in + i, 16);
+                const std::size_t taken = std::min(run, end - i);
+                i += taken;
+                o += taken;
+                if (run < 16 || i >= end) {
+                    break;
+                }
+            } else {
+                while (i < end && in[i] < 0x80) {
+                    out[o++] = static_cast<char>(in[i++]);
+                }
+                break;
             }
-            std::memcpy(out + o, in + i, j - i);
-            o += j - i;
-            i = j;
-            continue;
         }
-        const Unit unit = unitAt(gb_, i, table);
-        std::memcpy(out + o, unit.utf8.bytes, 4);  // the buffer has room for the slack
-        o += unit.utf8.length;
-        i += unit.gbLength;
+        // A run of two-byte characters.
+        while (i < end && i + 1 < size && (leadOk[in[i]] & trailOk[in[i + 1]]) != 0) {
+            const Packed p = units[UnitTable::pairIndex(in[i], in[i + 1])];
+            store(out + o, p);
+            o += utf8Length(p);
+            i += 2;
+        }
+        if (i < end && in[i] >= 0x80) {
+            const Packed p = unitAt(gb_, i, table);
+            store(out + o, p);
+            o += utf8Length(p);
+            i += gbLength(p);
+        }
     }
     gbDone_ = i;
     utf8Size_ = o;
@@ -178,12 +233,12 @@ void Utf8Mirror::mapToGb(std::vector<std::size_t>& offsets) const {
     std::size_t u8Pos = 0;
     for (std::size_t& offset : offsets) {
         while (gbPos < gbDone_) {
-            const Unit unit = unitAt(gb_, gbPos, table);
-            if (u8Pos + unit.utf8.length > offset) {
+            const Packed unit = unitAt(gb_, gbPos, table);
+            if (u8Pos + utf8Length(unit) > offset) {
                 break;
             }
-            u8Pos += unit.utf8.length;
-            gbPos += unit.gbLength;
+            u8Pos += utf8Length(unit);
+            gbPos += gbLength(unit);
         }
         offset = gbPos;
     }
