@@ -116,13 +116,15 @@ inline std::string outline(const TreeModel& tree, bool expansion = false) {
     return out;
 }
 
-/// Every item below the root with its level, name, kind and its record's code, in ItemIndex order.
+/// Every item below the root with its level, name, kind, expanded state ('+') and its record's
+/// code, in ItemIndex order.
 inline std::vector<std::string> dump(const TreeModel& tree, RecordStore& store) {
     std::vector<std::string> lines;
     for (int i = 1; i < tree.count(); ++i) {
         store.goTo(tree.value(i));
         lines.push_back(std::to_string(tree.level(i)) + " " + utf8(tree.text(i)) + " #" +
-                        std::to_string(tree.image(i)) + " " + utf8(store.readText(kFieldCode)));
+                        std::to_string(tree.image(i)) + (tree.isExpanded(i) ? "+ " : " ") +
+                        utf8(store.readText(kFieldCode)));
     }
     return lines;
 }

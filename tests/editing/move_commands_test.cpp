@@ -153,10 +153,11 @@ TEST_F(MoveCommands, SwapsKeepExpansionWithThePositionAndRebuildCollapsed) {
     select("F");
     moveNodeUp(ws);
     EXPECT_EQ(outline(tree, true), "F(a,G(b)),l+");
-    // No move writes the expanded state.
-    EXPECT_EQ(itemField("F", kFieldExpanded), gb("真"));
-    EXPECT_EQ(itemField("G", kFieldExpanded), gb("真"));
-    EXPECT_EQ(itemField("l", kFieldExpanded), gb("假"));
+    // What is stored follows what is shown, so that a restart shows the same.
+    EXPECT_EQ(itemField("F", kFieldExpanded), gb("假"));
+    EXPECT_EQ(itemField("G", kFieldExpanded), gb("假"));
+    EXPECT_EQ(itemField("l", kFieldExpanded), gb("真"));
+    EXPECT_EQ(reloaded(), current());
 }
 
 TEST_F(MoveCommands, RightMoveRebuildsCollapsedAndOpensTheReceiverToShowTheNode) {
@@ -166,7 +167,8 @@ TEST_F(MoveCommands, RightMoveRebuildsCollapsedAndOpensTheReceiverToShowTheNode)
     // Selecting the moved node opens its new parent, as the tree control does.
     EXPECT_EQ(outline(tree, true), "F+(x,G(y))");
     EXPECT_EQ(itemField("F", kFieldExpanded), gb("真"));
-    EXPECT_EQ(itemField("G", kFieldExpanded), gb("真"));
+    EXPECT_EQ(itemField("G", kFieldExpanded), gb("假"));
+    EXPECT_EQ(reloaded(), current());
 }
 
 TEST_F(MoveCommands, RepeatedMovesReloadAsShown) {

@@ -57,7 +57,7 @@ TEST_F(SubtreeSnapshotTest, SnapshotHoldsTheSubtreeInOrderWithLevels) {
     }
     EXPECT_EQ(snapshotSubtree(tree, find("c")).size(), 1u);
     EXPECT_TRUE(snapshotSubtree(tree, -1).empty());
-    EXPECT_EQ(snapshotSubtree(tree, 0).size(), 5u);
+    EXPECT_EQ(snapshotSubtree(tree, 0).size(), 6u);
 }
 
 TEST_F(SubtreeSnapshotTest, RebuildAtAnotherDepthKeepsTheShape) {
