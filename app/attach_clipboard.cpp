@@ -1,7 +1,41 @@
+#include <QListWidget>
+
+#include "app/core/command_id.h"
+#include "app/core/workbench.h"
 #include "app/widget_seams.h"
+#include "clipboard/widgets/clip_list_adapter.h"
 
 namespace codelark::app {
 
-void attachClipboardWidgets(WidgetSeams& /*seams*/) {}
+namespace {
+
+CommandId commandOf(clipboard::ClipListCommand command) {
+    switch (command) {
+        case clipboard::ClipListCommand::Copy:
+            return CommandId::ClipCopy;
+        case clipboard::ClipListCommand::Remove:
+            return CommandId::ClipRemove;
+        case clipboard::ClipListCommand::Clear:
+            return CommandId::ClipClear;
+        case clipboard::ClipListCommand::SelectAll:
+            return CommandId::ClipSelectAll;
+        case clipboard::ClipListCommand::SelectNone:
+            return CommandId::ClipSelectNone;
+        case clipboard::ClipListCommand::Invert:
+            return CommandId::ClipInvertSelection;
+    }
+    return CommandId::None;
+}
+
+}  // namespace
+
+void attachClipboardWidgets(WidgetSeams& seams) {
+    Workbench& bench = seams.bench;
+    // The list's menu and keys run through the command table, like the tool bar's copy button.
+    new clipboard::ClipListAdapter(
+        &seams.clipList, bench.clipArea(),
+        [&bench](clipboard::ClipListCommand command) { bench.commands().run(commandOf(command)); },
+        &seams.clipList);
+}
 
 }  // namespace codelark::app
