@@ -1,12 +1,129 @@
+// codelark-cli regex PATTERN [--ignore-case] [--multiline] [--global] [--utf8] [FILE]
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "cli/cli_commands.h"
+#include "search/regex_matcher.h"
+#include "text/gb_text.h"
 
 namespace codelark::cli {
 
-int runRegexCommand(int /*argc*/, char** /*argv*/) {
-    std::fputs("codelark-cli: 'regex' is not available yet\n", stderr);
+namespace {
+
+std::optional<std::string> readInput(const char* path) {
+    if (path == nullptr) {
+        std::cin >> std::noskipws;
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A GB18030 text as a JSON string in UTF-8.
+std::string json(std::string_view gb) {
+    std::string out = "\"";
+    for (const char c : text::toUtf8(gb)) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+                    out += buffer;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+int usage() {
+    std::fputs(
+        "usage: codelark-cli regex PATTERN [--ignore-case] [--multiline] [--global] [--utf8] "
+        "[FILE]\n"
+        "  PATTERN is UTF-8; the text is read as GB18030 from FILE or standard input (as UTF-8\n"
+        "  with --utf8). Prints the match count, then one JSON line per match.\n",
+        stderr);
     return 2;
+}
+
+}  // namespace
+
+int runRegexCommand(int argc, char** argv) {
+    const char* pattern = nullptr;
+    const char* path = nullptr;
+    bool ignoreCase = false;
+    bool multiline = false;
+    bool global = false;
+    bool utf8 = false;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--ignore-case") == 0) {
+            ignoreCase = true;
+        } else if (std::strcmp(arg, "--multiline") == 0) {
+            multiline = true;
+        } else if (std::strcmp(arg, "--global") == 0) {
+            global = true;
+        } else if (std::strcmp(arg, "--utf8") == 0) {
+            utf8 = true;
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            usage();
+            return 0;
+        } else if (pattern == nullptr) {
+            pattern = arg;
+        } else if (path == nullptr) {
+            path = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (pattern == nullptr) {
+        return usage();
+    }
+    const std::optional<std::string> input = readInput(path);
+    if (!input) {
+        std::fprintf(stderr, "codelark-cli: cannot read '%s'\n", path);
+        return 2;
+    }
+    const std::string subject = utf8 ? text::fromUtf8(*input) : *input;
+
+    search::RegexMatcher matcher;
+    matcher.create(text::fromUtf8(pattern), ignoreCase, multiline, global);
+    const int count = matcher.execute(subject);
+    std::string out = std::to_string(count) + "\n";
+    const int groups = matcher.subMatchCount();
+    for (int i = 1; i <= count; ++i) {
+        out += "{\"match\": " + json(matcher.matchText(i)) + ", \"groups\": [";
+        for (int j = 1; j <= groups; ++j) {
+            out += (j > 1 ? ", " : "") + json(matcher.subMatchText(i, j));
+        }
+        out += "]}\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
 }
 
 }  // namespace codelark::cli

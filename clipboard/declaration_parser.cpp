@@ -1,0 +1,40 @@
+#include "clipboard/declaration_parser.h"
+
+#include "library/node_kind.h"
+#include "search/regex_matcher.h"
+#include "text/gb_literal.h"
+
+namespace codelark::clipboard {
+
+int kindOfDeclarationKeyword(std::string_view keyword) {
+    if (keyword == GB("子程序")) {
+        return kSubroutine;
+    }
+    if (keyword == GB("DLL命令")) {
+        return kDllCommand;
+    }
+    if (keyword == GB("数据类型")) {
+        return kDataType;
+    }
+    if (keyword == GB("常量")) {
+        return kConstants;
+    }
+    return kProgramSet;  // "程序集", and keywords that matched only regardless of case
+}
+
+Declaration parseDeclaration(std::string_view text, bool wantKind) {
+    search::RegexMatcher matcher;
+    matcher.create(GB("\\.(程序集|子程序|DLL命令|数据类型|常量)\\s([^,\\n]*)"), true, false, false);
+    Declaration result;
+    if (matcher.execute(text) < 1) {
+        return result;
+    }
+    result.found = true;
+    result.name = matcher.subMatchText(1, 2);
+    if (wantKind) {
+        result.kind = kindOfDeclarationKeyword(matcher.subMatchText(1, 1));
+    }
+    return result;
+}
+
+}  // namespace codelark::clipboard

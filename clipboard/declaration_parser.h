@@ -1,0 +1,26 @@
+#pragma once
+// Reading the first declaration line of a copied text: its name and, on request, the node kind
+// its keyword stands for.
+
+#include <string>
+#include <string_view>
+
+namespace codelark::clipboard {
+
+struct Declaration {
+    bool found = false;
+    /// The text after the keyword's following white-space character up to the first comma or line
+    /// feed (a carriage return before the line feed belongs to it). GB18030.
+    std::string name;
+    /// The NodeKind read from the keyword; -1 when the kind was not asked for.
+    int kind = -1;
+};
+
+/// The first match of the declaration pattern anywhere in `text`, wherever it stands.
+Declaration parseDeclaration(std::string_view text, bool wantKind);
+
+/// The kind a declaration keyword stands for; keywords that matched only because case was ignored
+/// (such as "dll命令") give 1 代码.
+int kindOfDeclarationKeyword(std::string_view keyword);
+
+}  // namespace codelark::clipboard

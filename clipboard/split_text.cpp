@@ -1,0 +1,64 @@
+#include "clipboard/split_text.h"
+
+#include "clipboard/declaration_parser.h"
+#include "library/node_kind.h"
+#include "text/gb_literal.h"
+#include "text/gb_text.h"
+
+namespace codelark::clipboard {
+
+std::vector<std::string> splitText(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    if (separator.empty()) {
+        if (!text.empty()) {
+            pieces.emplace_back(text);
+        }
+        return pieces;
+    }
+    std::size_t start = 0;
+    for (std::size_t hit = text::find(text, separator); hit != text::npos;
+         hit = text::find(text, separator, start)) {
+        pieces.emplace_back(text.substr(start, hit - start));
+        start = hit + separator.size();
+    }
+    if (start < text.size()) {
+        pieces.emplace_back(text.substr(start));
+    }
+    return pieces;
+}
+
+const BatchSortInfo& batchSortInfo(BatchSort sort) {
+    static const BatchSortInfo kSubroutines{GB(".子程序 "), kSubroutine, GB("子程序")};
+    static const BatchSortInfo kDllCommands{GB(".DLL命令 "), kDllCommand, GB("DLL命令")};
+    static const BatchSortInfo kDataTypes{GB(".数据类型 "), kDataType, GB("数据类型")};
+    switch (sort) {
+        case BatchSort::DllCommand:
+            return kDllCommands;
+        case BatchSort::DataType:
+            return kDataTypes;
+        case BatchSort::Subroutine:
+            break;
+    }
+    return kSubroutines;
+}
+
+std::vector<BatchPiece> cutBatch(std::string_view text, BatchSort sort) {
+    const std::string& separator = batchSortInfo(sort).separator;
+    std::vector<std::string> pieces = splitText(text, separator);
+    std::vector<BatchPiece> result;
+    // The first piece is what stands before the first separator: a version line, a module header.
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (pieces[i].empty()) {
+            continue;
+        }
+        std::string code = separator + pieces[i];
+        Declaration declaration = parseDeclaration(code, false);
+        if (!declaration.found) {
+            continue;
+        }
+        result.push_back({std::move(declaration.name), std::move(code)});
+    }
+    return result;
+}
+
+}  // namespace codelark::clipboard
