@@ -1,7 +1,37 @@
+#include <QObject>
+#include <QWidget>
+
+#include "app/core/workbench.h"
 #include "app/widget_seams.h"
+#include "dialogs/widgets/file_dialog_chooser.h"
+#include "dialogs/widgets/text_input_window_service.h"
 
 namespace codelark::app {
 
-void attachDialogWidgets(WidgetSeams& /*seams*/) {}
+namespace {
+
+/// Keeps the text input service, with its file dialogs, as long as the main window lives.
+class TextInputAttachment final : public QObject {
+public:
+    TextInputAttachment(QWidget& mainWindow, UserInterface& ui, Workbench& bench)
+        : QObject(&mainWindow),
+          bench_(bench),
+          files_(&mainWindow),
+          service_(&mainWindow, files_, ui) {
+        bench_.setTextInput(&service_);
+    }
+    ~TextInputAttachment() override { bench_.setTextInput(nullptr); }
+
+private:
+    Workbench& bench_;
+    dialogs::FileDialogChooser files_;
+    dialogs::TextInputWindowService service_;
+};
+
+}  // namespace
+
+void attachDialogWidgets(WidgetSeams& seams) {
+    new TextInputAttachment(seams.mainWindow, seams.ui, seams.bench);
+}
 
 }  // namespace codelark::app
