@@ -1,12 +1,97 @@
+// codelark-cli render: the page that the main window writes for a source text.
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli/cli_commands.h"
+#include "render/ide_renderer.h"
+#include "text/gb_text.h"
 
 namespace codelark::cli {
 
-int runRenderCommand(int /*argc*/, char** /*argv*/) {
-    std::fputs("codelark-cli: 'render' is not available yet\n", stderr);
-    return 2;
+namespace {
+
+void printRenderUsage() {
+    std::fputs(
+        "usage: codelark-cli render [--declarations-only] [--credit] [--no-source-box] [--utf8] "
+        "[FILE]\n"
+        "  Renders a source text (GB18030 bytes from FILE or standard input) to the IDE-style\n"
+        "  page on standard output, byte for byte as the main window writes it; lines end with\n"
+        "  CR LF. --utf8 reads and writes UTF-8 instead.\n",
+        stderr);
+}
+
+bool readAll(const char* path, std::string& out) {
+    if (path == nullptr || std::strcmp(path, "-") == 0) {
+        std::ostringstream content;
+        content << std::cin.rdbuf();
+        out = content.str();
+        return !std::cin.bad();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+int runRenderCommand(int argc, char** argv) {
+    RenderOptions options;
+    bool credit = false;
+    bool sourceBox = true;
+    bool utf8 = false;
+    const char* path = nullptr;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--declarations-only") == 0) {
+            options.declarationsOnly = true;
+        } else if (std::strcmp(arg, "--credit") == 0) {
+            credit = true;
+        } else if (std::strcmp(arg, "--no-source-box") == 0) {
+            sourceBox = false;
+        } else if (std::strcmp(arg, "--utf8") == 0) {
+            utf8 = true;
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            printRenderUsage();
+            return 0;
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(stderr, "codelark-cli render: unknown option '%s'\n", arg);
+            printRenderUsage();
+            return 2;
+        } else if (path != nullptr) {
+            std::fputs("codelark-cli render: only one FILE can be given\n", stderr);
+            printRenderUsage();
+            return 2;
+        } else {
+            path = arg;
+        }
+    }
+
+    std::string input;
+    if (!readAll(path, input)) {
+        std::fprintf(stderr, "codelark-cli render: cannot read '%s'\n", path ? path : "-");
+        return 1;
+    }
+    // The bytes go in as they are, line ends included, as the edit box hands them over.
+    IdeRenderer renderer;
+    renderer.loadSource(utf8 ? text::fromUtf8(input) : input, options);
+    std::vector<OutlineEntry> noOutline;
+    const std::string page = renderer.renderPage(credit, sourceBox, noOutline, false);
+    const std::string output = utf8 ? text::toUtf8(page) : page;
+    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
+        std::fflush(stdout) != 0) {
+        std::fputs("codelark-cli render: cannot write the page\n", stderr);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace codelark::cli

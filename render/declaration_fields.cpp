@@ -1,5 +1,6 @@
 #include "render/declaration_fields.h"
 
+#include "render/gb_scan.h"
 #include "text/gb_text.h"
 
 namespace codelark {
@@ -17,7 +18,7 @@ void splitDeclarationFields(std::string_view rest, std::vector<std::string_view>
     fields.clear();
     std::size_t start = 0;
     while (true) {
-        const std::size_t comma = text::find(rest, ",", start);
+        const std::size_t comma = findAsciiChar(rest, ',', start);
         if (comma == text::npos) {
             break;
         }

@@ -12,6 +12,10 @@ namespace codelark {
 /// malformed one must not smuggle a "<" through.
 void appendHtmlEscaped(std::string& out, std::string_view text);
 
+/// The source box's form of a text: escaped as above, and every "“" and "”" (at a character
+/// boundary) written as "&ldquo;" and "&rdquo;".
+void appendSourceBoxText(std::string& out, std::string_view text);
+
 /// appendHtmlEscaped into a new text.
 std::string htmlEscaped(std::string_view text);
 

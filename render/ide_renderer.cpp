@@ -10,6 +10,9 @@ namespace codelark {
 
 namespace {
 
+// Realistic code gives a main fragment of about four and a half times the source.
+constexpr std::size_t kMainHtmlPerSourceByte = 5;
+
 // The page's fragments after the main one, in page order, each preceded by "<br />".
 void appendPiece(std::string& page, std::string_view piece, bool& dropBreak) {
     if (dropBreak) {
@@ -48,26 +51,27 @@ IdeRenderer::IdeRenderer() : flowKeywords_(makeFlowKeywords()), libraryTable_(ma
 }
 
 void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& options) {
-    const std::string escaped = htmlEscaped(sourceText);
-    sourceBoxText_ =
-        text::replaceAll(text::replaceAll(escaped, GB("“"), "&ldquo;"), GB("”"), "&rdquo;");
+    // Fresh memory is costly at these sizes; reserve what a realistic page needs at once.
+    sourceBoxText_.clear();
+    sourceBoxText_.reserve(sourceText.size() + sourceText.size() / 8);
+    appendSourceBoxText(sourceBoxText_, sourceText);
 
-    source_.assign(sourceText);
     lines_.clear();
     std::size_t start = 0;
-    while (start < source_.size()) {
-        const std::size_t end = source_.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines_.push_back({start, source_.size() - start});
+    while (start < sourceText.size()) {
+        const std::size_t end = sourceText.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines_.push_back(sourceText.substr(start));
             break;
         }
-        lines_.push_back({start, end - start});
+        lines_.push_back(sourceText.substr(start, end - start));
         start = end + 2;
     }
 
     options_ = options;
     scratch_.clear();
     mainHtml_.clear();
+    mainHtml_.reserve(sourceText.size() * kMainHtmlPerSourceByte);
     librariesHtml_.clear();
     libraryRowsHtml_.clear();
     dataTypesHtml_.clear();
@@ -95,38 +99,55 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
         librariesHtml_.append(html::kTableEnd);
     }
     sections_ = SectionFlags{};
+    lines_.clear();
 }
 
 std::string_view IdeRenderer::currentLine() const {
-    const LineSpan& span = lines_[cursor_.lineNo - 1];
-    return std::string_view(source_).substr(span.offset, span.length);
+    return lines_[cursor_.lineNo - 1];
 }
 
 void IdeRenderer::handleLine(std::string_view line) {
-    // Prefixes are matched at the start of the untrimmed line; the first match wins.
-    if (text::startsWith(line, GB(".程序集 "))) {
-        onProgramSet();
-    } else if (text::startsWith(line, GB(".程序集变量 "))) {
-        onProgramSetVariable();
-    } else if (text::startsWith(line, GB(".子程序 "))) {
-        onSubroutine();
-    } else if (text::startsWith(line, GB(".参数 "))) {
-        onParameter();
-    } else if (text::startsWith(line, GB(".局部变量 "))) {
-        onLocalVariable();
-    } else if (text::startsWith(line, GB(".数据类型 "))) {
-        onDataType();
-    } else if (text::startsWith(line, GB("    .成员 "))) {
+    // Prefixes are matched at the start of the untrimmed line; the first match wins. Only
+    // lines that begin with a dot or a blank can carry one.
+    const char first = line.empty() ? '\0' : line[0];
+    if (first == '.') {
+        if (text::startsWith(line, GB(".程序集 "))) {
+            onProgramSet();
+            return;
+        }
+        if (text::startsWith(line, GB(".程序集变量 "))) {
+            onProgramSetVariable();
+            return;
+        }
+        if (text::startsWith(line, GB(".子程序 "))) {
+            onSubroutine();
+            return;
+        }
+        if (text::startsWith(line, GB(".参数 "))) {
+            onParameter();
+            return;
+        }
+        if (text::startsWith(line, GB(".局部变量 "))) {
+            onLocalVariable();
+            return;
+        }
+        if (text::startsWith(line, GB(".数据类型 "))) {
+            onDataType();
+            return;
+        }
+    } else if (first == ' ' && text::startsWith(line, GB("    .成员 "))) {
         onMember();
-    } else if (text::startsWith(line, GB(".DLL命令 "))) {
+        return;
+    }
+    if (first == '.' && text::startsWith(line, GB(".DLL命令 "))) {
         onDllCommand();
-    } else if (text::startsWith(line, GB("    .参数 "))) {
+    } else if (first == ' ' && text::startsWith(line, GB("    .参数 "))) {
         onDllParameter();
-    } else if (text::startsWith(line, GB(".常量 "))) {
+    } else if (first == '.' && text::startsWith(line, GB(".常量 "))) {
         onConstant();
     } else if (line.empty()) {
         return;
-    } else if (text::trimBlanks(line).empty()) {
+    } else if (text::trimBlanksLeft(line).empty()) {
         onBlankLine();
     } else {
         onStatement();

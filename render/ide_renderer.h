@@ -65,10 +65,6 @@ private:
     struct Cursor {
         std::size_t lineNo = 0;  // 1-based index of the line being handled
     };
-    struct LineSpan {
-        std::size_t offset;
-        std::size_t length;
-    };
 
     std::string_view currentLine() const;
     void handleLine(std::string_view line);
@@ -105,8 +101,7 @@ private:
     std::string librariesHtml_;
     std::string libraryRowsHtml_;
     RenderOptions options_;
-    std::string source_;           // the loaded text, which lines_ points into
-    std::vector<LineSpan> lines_;  // by offsets, so that a copy of the renderer stays whole
+    std::vector<std::string_view> lines_;  // into the text being loaded; empty between loads
     std::vector<std::string> flowKeywords_;
     std::vector<std::string> libraryTable_;
     std::unordered_map<std::string, std::string> libraryNames_;  // key to display name

@@ -1,5 +1,6 @@
 #include "render/statement_row.h"
 
+#include "render/gb_scan.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
 #include "text/gb_text.h"
@@ -12,11 +13,6 @@ namespace {
 constexpr char kQuoteLead = '\xA1';
 constexpr char kOpenQuoteTrail = '\xB0';
 constexpr char kCloseQuoteTrail = '\xB1';
-
-std::size_t charLengthAt(std::string_view s, std::size_t pos) {
-    const auto c = static_cast<unsigned char>(s[pos]);
-    return (c < 0x81 || c == 0xFF) ? 1 : text::charLength(s, pos);
-}
 
 // Appends s[from, to) with every blank (at a character boundary) written as "&nbsp;".
 void appendWithNbsp(std::string& out, std::string_view s, std::size_t from, std::size_t to) {

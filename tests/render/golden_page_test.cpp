@@ -103,8 +103,8 @@ TEST_P(GoldenPage, MatchesTheReviewedPage) {
     EXPECT_EQ(render(renderer, c, source), page);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, GoldenPage, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.page;
+INSTANTIATE_TEST_SUITE_P(Sources, GoldenPage, ::testing::ValuesIn(kCases), [](const auto& testParam) {
+    std::string name = testParam.param.page;
     for (char& ch : name) {
         if (ch == '.' || ch == '-') {
             ch = '_';

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     F + ")")},
         RowCase{"a marker-like text in the source stays text", "a = “###char_color###”",
                 row("a&nbsp;=&nbsp;" + T + "“###char_color###”" + F)}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& testParam) { return "case" + std::to_string(testParam.index); });
 
 TEST(StatementLines, ALoneLeadByteDoesNotSwallowAnAngleBracket) {
     // Malformed GB18030 must not carry a "<" into the page unescaped.

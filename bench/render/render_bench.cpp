@@ -1,0 +1,78 @@
+// Rendering speed: realistic code of growing size (the time must grow linearly), and one line
+// with 100,000 quoted texts (each used to be replaced again over the rest of the line).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/render/realistic_source.h"
+#include "render/ide_renderer.h"
+#include "text/gb_text.h"
+
+namespace {
+
+using codelark::IdeRenderer;
+
+const std::string& realistic(std::size_t megabytes) {
+    static std::vector<std::string> cache(64);
+    std::string& source = cache[megabytes];
+    if (source.empty()) {
+        source = codelark::bench::RealisticSource(7).make(megabytes << 20);
+    }
+    return source;
+}
+
+void BM_RenderRealistic(benchmark::State& state) {
+    const std::string& source = realistic(static_cast<std::size_t>(state.range(0)));
+    IdeRenderer renderer;
+    std::size_t pageBytes = 0;
+    for (auto _ : state) {
+        const std::string page = renderer.renderForView(source);
+        pageBytes = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+    state.counters["source_MB"] = static_cast<double>(source.size()) / (1 << 20);
+    state.counters["page_MB"] = static_cast<double>(pageBytes) / (1 << 20);
+}
+BENCHMARK(BM_RenderRealistic)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Distinct quoted texts, as in a long table of messages written on one line.
+void BM_ManyQuotedTextsInOneLine(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string line = "x = ";
+    for (int i = 0; i < count; ++i) {
+        line += codelark::text::fromUtf8("“文本" + std::to_string(i) + "”, ");
+    }
+    const std::string source = codelark::text::fromUtf8(".子程序 测试\r\n") + line;
+    IdeRenderer renderer;
+    for (auto _ : state) {
+        const std::string page = renderer.renderForView(source);
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(BM_ManyQuotedTextsInOneLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The worst case for the page itself: one quoted text repeated k times is wrapped 1..k times.
+void BM_RepeatedQuotedText(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string line = "x = ";
+    for (int i = 0; i < count; ++i) {
+        line += codelark::text::fromUtf8("“同一个” ");
+    }
+    const std::string source = codelark::text::fromUtf8(".子程序 测试\r\n") + line;
+    IdeRenderer renderer;
+    std::size_t pageBytes = 0;
+    for (auto _ : state) {
+        const std::string page = renderer.renderForView(source);
+        pageBytes = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    state.counters["page_MB"] = static_cast<double>(pageBytes) / (1 << 20);
+}
+BENCHMARK(BM_RepeatedQuotedText)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
