@@ -1,0 +1,43 @@
+#include "clipboard/batch_paste.h"
+
+#include <string>
+#include <vector>
+
+#include "editing/insertion_parent.h"
+#include "text/gb_literal.h"
+#include "text/gb_text.h"
+
+namespace codelark::clipboard {
+
+int batchPaste(Workspace& ws, BatchSort sort) {
+    const BusyScope busy(ws.ui);
+    const std::string text = ws.ui.clipboardText();
+    if (text.empty()) {
+        ws.status.showMessage(GB("剪辑板为空，不能批量粘贴！"));
+        return 0;
+    }
+    const int parentIndex = editing::insertionParent(ws.tree());
+    const BatchSortInfo& info = batchSortInfo(sort);
+    const std::vector<BatchPiece> pieces = cutBatch(text, sort);
+
+    int added = 0;
+    if (TreeNode* parent = ws.tree().node(parentIndex)) {
+        CodeLibrary::Command command(ws.library);
+        const std::string parentText = text::fromInteger(parentIndex);
+        const std::string kindText = text::fromInteger(info.kind);
+        // Appending by handle: an ItemIndex lookup per node would renumber the tree each time.
+        for (const BatchPiece& piece : pieces) {
+            const int record = ws.store().addRecord({piece.name, parentText, kindText, piece.code});
+            if (record <= 0) {
+                break;  // no store open: nothing can be kept
+            }
+            ws.tree().appendChild(parent, piece.name, info.kind, record);
+            ++added;
+        }
+        ws.tree().setExpanded(parentIndex, true);
+    }
+    ws.status.showMessage(GB("批量添加") + info.keyword + GB("完毕。"));
+    return added;
+}
+
+}  // namespace codelark::clipboard
