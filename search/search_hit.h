@@ -1,0 +1,32 @@
+#pragma once
+// The decision whether one node's searched text is a hit, for every search mode and option.
+
+#include <string>
+#include <string_view>
+
+#include "search/byte_search.h"
+#include "search/find_options.h"
+#include "search/regex_matcher.h"
+
+namespace codelark::search {
+
+/// The wildcard text as a regular expression: "." becomes "\.", "*" becomes ".*" and "?" becomes
+/// ".?" (any one character or none). Nothing else is escaped and nothing is anchored.
+std::string wildcardToPattern(std::string_view wildcard);
+
+/// Decides hits for one search. Wildcard and regex modes prepare `matcher` once, here (its result
+/// is not examined: a matcher that cannot run finds nothing).
+class SearchHitTest final {
+public:
+    SearchHitTest(const FindOptions& options, RegexMatcher& matcher);
+
+    /// Whether the searched text `t` is a hit; the empty text never is.
+    bool isHit(std::string_view t);
+
+private:
+    const FindOptions& options_;
+    RegexMatcher& matcher_;
+    PlainFinder plain_;
+};
+
+}  // namespace codelark::search
