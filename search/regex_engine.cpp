@@ -23,6 +23,9 @@ constexpr std::size_t npos = std::string_view::npos;
 // catastrophic backtracking gives up within a fraction of a second.
 constexpr uint32_t kMatchLimit = 5'000'000;
 constexpr uint32_t kHeapLimitKib = 64 * 1024;
+// Machine code pays off only once an engine has read a fair amount of text; until then the
+// interpreter runs (a paste reads one short text per engine).
+constexpr std::size_t kJitAfterBytes = 128 * 1024;
 constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE kJitStackMax = 8 * 1024 * 1024;
 constexpr uint32_t kParensNestLimit = 1000;
@@ -93,7 +96,8 @@ struct RegexEngine::Compiled {
     std::vector<std::pair<std::string, int>> groupNames;
     std::vector<ByteSearcher> required;  // GB18030 forms of the texts every match contains
     Utf8Mirror mirror;
-    bool partialJit = false;
+    std::size_t bytesRead = 0;
+    uint32_t jitModes = 0;
 
     ~Compiled() {
         pcre2_jit_stack_free(jitStack);
@@ -116,9 +120,22 @@ struct RegexEngine::Compiled {
         }
     }
 
+    void noteRead(std::size_t bytes, uint32_t jitMode) {
+        bytesRead += bytes;
+        if (bytesRead >= kJitAfterBytes && (jitModes & jitMode) == 0) {
+            jitModes |= jitMode;
+            pcre2_jit_compile(code, jitMode);  // when it cannot, the interpreter goes on
+            if (jitStack == nullptr) {
+                jitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+                pcre2_jit_stack_assign(matchContext, nullptr, jitStack);
+            }
+        }
+    }
+
     // ECMAScript's global run: after an empty match the next search starts one character on.
     bool collectAll(bool global, std::vector<std::size_t>& spans) {
         mirror.convertAll();
+        noteRead(mirror.utf8().size(), PCRE2_JIT_COMPLETE);
         const std::string_view subject = mirror.utf8();
         std::size_t pos = 0;
         while (pos <= subject.size()) {
@@ -142,16 +159,15 @@ struct RegexEngine::Compiled {
     // The first match of a long text, converting only as much of it as the engine needs to see:
     // a run that reaches the end of the converted part asks for more (partial matching).
     bool collectFirst(std::vector<std::size_t>& spans) {
-        if (!partialJit) {
-            partialJit = true;
-            pcre2_jit_compile(code, PCRE2_JIT_PARTIAL_HARD);
-        }
         std::size_t chunk = kGrowingThreshold;
         std::size_t pos = 0;
         while (true) {
+            const std::size_t before = mirror.utf8().size();
             mirror.extendTo(chunk);
             const bool complete = mirror.complete();
             const std::string_view subject = mirror.utf8();
+            noteRead(subject.size() - before,
+                     complete ? PCRE2_JIT_COMPLETE : PCRE2_JIT_PARTIAL_HARD);
             const int rc = match(subject, pos, complete ? 0 : PCRE2_PARTIAL_HARD);
             if (rc > 0) {
                 appendSpans(rc, spans);
@@ -207,18 +223,13 @@ bool RegexEngine::compile() {
     if (c->code == nullptr) {
         return false;
     }
-    pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs
     c->matchData = pcre2_match_data_create_from_pattern(c->code, nullptr);
     c->matchContext = pcre2_match_context_create(nullptr);
-    c->jitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
     if (c->matchData == nullptr || c->matchContext == nullptr) {
         return false;
     }
     pcre2_set_match_limit(c->matchContext, kMatchLimit);
     pcre2_set_heap_limit(c->matchContext, kHeapLimitKib);
-    if (c->jitStack != nullptr) {
-        pcre2_jit_stack_assign(c->matchContext, nullptr, c->jitStack);
-    }
     c->groupCount = t.groupCount;
     c->groupNames = t.groupNames;
     c->required = requiredSearchers(t.requiredTexts, ignoreCase_);

@@ -1,0 +1,300 @@
+// The search over a full library (100,000 nodes with 2 KB of generated Easy Language code each,
+// about 200 MB) without a hit, next to grep over the same texts written to one file, measured in
+// the same run; and the declaration reader on a 10 MB clipboard text.
+//
+// The library and the text files are built once into the temporary directory and reused by later
+// runs (CODELARK_BENCH_SEARCH names another place).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "clipboard/declaration_parser.h"
+#include "clipboard/split_text.h"
+#include "library/code_library.h"
+#include "search/run_search.h"
+#include "search/search_hit.h"
+#include "text/gb_text.h"
+
+namespace {
+
+using namespace codelark;
+namespace fs = std::filesystem;
+
+constexpr int kFolders = 100;
+constexpr int kLeaves = 1000;
+constexpr std::size_t kCodeBytes = 2048;
+
+fs::path benchDir() {
+    const char* chosen = std::getenv("CODELARK_BENCH_SEARCH");
+    return chosen ? fs::path(chosen) : fs::temp_directory_path() / "codelark-bench-search-1";
+}
+
+// Generated source in the shape the IDE copies: declarations, statements, comments, API calls,
+// about half of the bytes in Chinese characters. No number has more than five digits and no
+// identifier below contains the searched words.
+class SourceGenerator {
+public:
+    explicit SourceGenerator(unsigned seed) : rng_(seed) {
+        const std::string pool =
+            "窗口程序集启动按钮被单击取文本长度变量参数返回整数型逻辑真假如果否则循环判断"
+            "计次首信息框标题内容数组成员加入删除到大写小写字节集写出读入文件路径句柄消息"
+            "发送时钟周期事件编辑框列表选择夹超级链接画板图片组合网络连接数据库记录字段";
+        chars_ = splitCharacters(text::fromUtf8(pool));
+    }
+
+    std::string code() {
+        std::string s = text::fromUtf8(".子程序 ") + name() + text::fromUtf8(", 整数型, 公开\r\n");
+        while (s.size() < kCodeBytes) {
+            switch (pick(8)) {
+                case 0:
+                    s += text::fromUtf8(".参数 ") + name() + text::fromUtf8(", 文本型\r\n");
+                    break;
+                case 1:
+                    s += text::fromUtf8(".局部变量 ") + name() + text::fromUtf8(", 整数型\r\n");
+                    break;
+                case 2:
+                    s += name() + text::fromUtf8(" ＝ ") + name() + text::fromUtf8(" ＋ ") +
+                         std::to_string(pick(99999)) + "\r\n";
+                    break;
+                case 3:
+                    s += text::fromUtf8("如果真 (") + name() + text::fromUtf8(" ＞ ") +
+                         std::to_string(pick(1000)) + ")\r\n";
+                    break;
+                case 4:
+                    s += text::fromUtf8("    信息框 (“") + words(6) + text::fromUtf8("”, 0, )\r\n");
+                    break;
+                case 5:
+                    s += "' " + words(10) + "\r\n";
+                    break;
+                case 6:
+                    s += "    SendMessageA (hWnd, " + std::to_string(pick(1024)) + ", " +
+                         std::to_string(pick(65535)) + ", 0)\r\n";
+                    break;
+                default:
+                    s += text::fromUtf8("返回 (") + name() + ")\r\n";
+                    break;
+            }
+        }
+        return std::string(text::truncateBytes(s, kCodeBytes));
+    }
+
+    std::string name() { return words(2 + pick(3)) + (pick(2) ? std::to_string(pick(100)) : ""); }
+
+private:
+    static std::vector<std::string> splitCharacters(const std::string& gb) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < gb.size();) {
+            const std::size_t n = text::charLength(gb, i);
+            out.push_back(gb.substr(i, n));
+            i += n;
+        }
+        return out;
+    }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    std::string words(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            s += chars_[static_cast<std::size_t>(pick(static_cast<int>(chars_.size())))];
+        }
+        return s;
+    }
+
+    std::mt19937 rng_;
+    std::vector<std::string> chars_;
+};
+
+struct Data {
+    std::vector<std::string> codes;  // the texts, also kept in memory for the engine-only runs
+    fs::path edb;
+    fs::path gbFile;
+    fs::path utf8File;
+};
+
+const Data& data() {
+    static const Data d = [] {
+        Data out;
+        const fs::path dir = benchDir();
+        out.edb = dir / "Codelark.edb";
+        out.gbFile = dir / "texts.gb18030.txt";
+        out.utf8File = dir / "texts.utf8.txt";
+        SourceGenerator generator(2024);
+        for (int i = 0; i < kFolders * kLeaves; ++i) {
+            out.codes.push_back(generator.code());
+        }
+        RecordStore store;
+        TreeModel tree;
+        CodeLibrary library(store, tree);
+        if (library.openReadOnly(out.edb) && tree.count() == 1 + kFolders * (1 + kLeaves) &&
+            fs::exists(out.utf8File)) {
+            return out;
+        }
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        library.openOrCreateAtStart(out.edb);
+        {
+            CodeLibrary::Command command(library);
+            for (int f = 0; f < kFolders; ++f) {
+                const int folder = tree.indexOf(library.addNode(
+                    0, text::fromUtf8("文件夹") + std::to_string(f), 0, std::string()));
+                for (int leaf = 0; leaf < kLeaves; ++leaf) {
+                    const std::string& code =
+                        out.codes[static_cast<std::size_t>(f * kLeaves + leaf)];
+                    library.addNode(folder, generator.name(), 2, code);
+                }
+            }
+        }
+        std::ofstream gb(out.gbFile, std::ios::binary);
+        std::ofstream utf8(out.utf8File, std::ios::binary);
+        for (const std::string& code : out.codes) {
+            gb << code << "\r\n";
+            utf8 << text::toUtf8(code) << "\r\n";
+        }
+        return out;
+    }();
+    return d;
+}
+
+// A library opened the way the program opens it, with nothing selected.
+struct OpenLibrary {
+    RecordStore store;
+    TreeModel tree;
+    CodeLibrary library{store, tree};
+    OpenLibrary() {
+        library.openReadOnly(data().edb);
+        tree.select(-1);
+    }
+};
+
+search::FindOptions options(int mode, const char* utf8Text) {
+    search::FindOptions o;
+    o.target = search::kSearchCode;
+    o.mode = mode;
+    o.searchText = text::fromUtf8(utf8Text);
+    return o;
+}
+
+// The search as the program runs it: tree, record store, hit test.
+void searchLibrary(benchmark::State& state, int mode, const char* pattern) {
+    OpenLibrary lib;
+    const search::FindOptions o = options(mode, pattern);
+    search::RegexMatcher matcher;
+    for (auto _ : state) {
+        const int hit = search::runSearch(o, matcher, lib.tree, lib.store);
+        if (hit != -1) {
+            state.SkipWithError("the search found something");
+        }
+    }
+    state.counters["nodes"] = static_cast<double>(lib.tree.count());
+}
+
+// The hit test alone, over the texts in memory.
+void searchTexts(benchmark::State& state, int mode, const char* pattern) {
+    const search::FindOptions o = options(mode, pattern);
+    search::RegexMatcher matcher;
+    for (auto _ : state) {
+        search::SearchHitTest test(o, matcher);
+        int hits = 0;
+        for (const std::string& code : data().codes) {
+            hits += test.isHit(code) ? 1 : 0;
+        }
+        if (hits != 0) {
+            state.SkipWithError("the search found something");
+        }
+    }
+}
+
+void runGrep(benchmark::State& state, const std::string& command) {
+    data();
+    for (auto _ : state) {
+        if (std::system((command + " > /dev/null").c_str()) == -1) {
+            state.SkipWithError("grep could not be run");
+        }
+    }
+}
+
+constexpr const char* kLiteralRegex = R"(子程序\s+不存在的名字)";
+constexpr const char* kOpenRegex = R"([a-z]+\d{6,})";
+constexpr const char* kPlain = "NoSuchWord";
+
+void BM_RegexSearch_Literal(benchmark::State& s) {
+    searchLibrary(s, search::kSearchRegex, kLiteralRegex);
+}
+void BM_RegexSearch_NoLiteral(benchmark::State& s) {
+    searchLibrary(s, search::kSearchRegex, kOpenRegex);
+}
+void BM_PlainSearch_IgnoreCase(benchmark::State& s) {
+    searchLibrary(s, search::kSearchPlain, kPlain);
+}
+void BM_RegexHitTest_Literal(benchmark::State& s) {
+    searchTexts(s, search::kSearchRegex, kLiteralRegex);
+}
+void BM_RegexHitTest_NoLiteral(benchmark::State& s) {
+    searchTexts(s, search::kSearchRegex, kOpenRegex);
+}
+void BM_PlainHitTest_IgnoreCase(benchmark::State& s) {
+    searchTexts(s, search::kSearchPlain, kPlain);
+}
+void BM_GrepP_Literal(benchmark::State& s) {
+    runGrep(s,
+            std::string("grep -P -c '") + kLiteralRegex + "' '" + data().utf8File.string() + "'");
+}
+void BM_GrepP_NoLiteral(benchmark::State& s) {
+    runGrep(s, std::string("grep -P -c '") + kOpenRegex + "' '" + data().utf8File.string() + "'");
+}
+void BM_GrepIF_Bytes(benchmark::State& s) {
+    runGrep(
+        s, std::string("LC_ALL=C grep -i -F -c '") + kPlain + "' '" + data().gbFile.string() + "'");
+}
+void BM_GrepIF_Utf8(benchmark::State& s) {
+    runGrep(s, std::string("grep -i -F -c '") + kPlain + "' '" + data().utf8File.string() + "'");
+}
+
+// A 10 MB clipboard text whose declaration is on its first line.
+void BM_ParseDeclaration_10MB(benchmark::State& state) {
+    SourceGenerator generator(7);
+    std::string text = text::fromUtf8(".版本 2\r\n\r\n");
+    while (text.size() < 10 * 1024 * 1024) {
+        text += generator.code();
+    }
+    for (auto _ : state) {
+        const clipboard::Declaration d = clipboard::parseDeclaration(text, true);
+        if (!d.found) {
+            state.SkipWithError("no declaration");
+        }
+    }
+}
+
+// Batch paste cut of a text with 1,000 subroutines.
+void BM_CutBatch_1000(benchmark::State& state) {
+    SourceGenerator generator(9);
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        text += generator.code();
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(clipboard::cutBatch(text, clipboard::BatchSort::Subroutine));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GrepP_Literal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RegexSearch_Literal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RegexHitTest_Literal)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GrepP_NoLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RegexSearch_NoLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RegexHitTest_NoLiteral)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GrepIF_Bytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_GrepIF_Utf8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PlainSearch_IgnoreCase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_PlainHitTest_IgnoreCase)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParseDeclaration_10MB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutBatch_1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
