@@ -29,7 +29,10 @@ void label(const QString& caption, int x, int y, QWidget* parent) {
 
 FindDialog::FindDialog(FindOptions& options, SettingsFile& settings, UserInterface& ui,
                        std::function<void()> runSearch, QWidget* owner)
-    : QDialog(owner), options_(options), settings_(settings), ui_(ui),
+    : QDialog(owner),
+      options_(options),
+      settings_(settings),
+      ui_(ui),
       runSearch_(std::move(runSearch)) {
     build();
     fillFromOptions();
@@ -47,29 +50,30 @@ void FindDialog::build() {
 
     label(QStringLiteral("查找模式："), 8, 34, this);
     plain_ = placed(new QRadioButton(QStringLiteral("常规(&C)"), this), "plain", 80, 34, 72, 20);
-    wildcard_ = placed(new QRadioButton(QStringLiteral("通配符(&T)"), this), "wildcard", 184, 34,
-                       98, 20);
+    wildcard_ =
+        placed(new QRadioButton(QStringLiteral("通配符(&T)"), this), "wildcard", 184, 34, 98, 20);
     regex_ = placed(new QRadioButton(QStringLiteral("正则(&Z)"), this), "regex", 281, 34, 72, 20);
 
     label(QStringLiteral("查找内容："), 8, 60, this);
     searchText_ = placed(new QLineEdit(this), "searchText", 80, 60, 176, 20);
-    findButton_ = placed(new QPushButton(QStringLiteral("查找(&K)"), this), "find", 280, 58, 64, 24);
+    findButton_ =
+        placed(new QPushButton(QStringLiteral("查找(&K)"), this), "find", 280, 58, 64, 24);
     // The window has no default button: Enter in the text box does not search.
     findButton_->setAutoDefault(false);
 
     label(QStringLiteral("查找选项："), 8, 88, this);
     caseSensitive_ = placed(new QCheckBox(QStringLiteral("区分大小写(&Q)"), this), "caseSensitive",
                             80, 88, 104, 20);
-    exactMatch_ = placed(new QCheckBox(QStringLiteral("精确匹配(&P)"), this), "exactMatch", 184,
-                         88, 93, 20);
+    exactMatch_ =
+        placed(new QCheckBox(QStringLiteral("精确匹配(&P)"), this), "exactMatch", 184, 88, 93, 20);
 
     label(QStringLiteral("通配正则："), 8, 117, this);
-    multiline_ = placed(new QCheckBox(QStringLiteral("匹配多行(&P)"), this), "multiline", 80, 117,
-                        104, 20);
+    multiline_ =
+        placed(new QCheckBox(QStringLiteral("匹配多行(&P)"), this), "multiline", 80, 117, 104, 20);
     globalMatch_ = placed(new QCheckBox(QStringLiteral("全局匹配(&J)"), this), "globalMatch", 184,
                           117, 93, 20);
-    hint_ = placed(new HyperlinkLabel(QStringLiteral("关于查找位置"), this), "hint", 280, 113, 80,
-                   24);
+    hint_ =
+        placed(new HyperlinkLabel(QStringLiteral("关于查找位置"), this), "hint", 280, 113, 80, 24);
 }
 
 void FindDialog::fillFromOptions() {

@@ -7,7 +7,11 @@ namespace codelark::search {
 FindWindowController::FindWindowController(QWidget* mainWindow, FindOptions& options,
                                            SettingsFile& settings, UserInterface& ui,
                                            std::function<void()> runSearch)
-    : QObject(mainWindow), mainWindow_(mainWindow), options_(options), settings_(settings), ui_(ui),
+    : QObject(mainWindow),
+      mainWindow_(mainWindow),
+      options_(options),
+      settings_(settings),
+      ui_(ui),
       runSearch_(std::move(runSearch)) {}
 
 FindWindowController::~FindWindowController() {

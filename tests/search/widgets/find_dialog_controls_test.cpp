@@ -34,8 +34,8 @@ protected:
     int searches = 0;
 
     std::unique_ptr<FindDialog> open() {
-        auto dialog = std::make_unique<FindDialog>(options, settings, ui, [this] { ++searches; },
-                                                   nullptr);
+        auto dialog = std::make_unique<FindDialog>(
+            options, settings, ui, [this] { ++searches; }, nullptr);
         dialog->show();
         return dialog;
     }
@@ -110,11 +110,11 @@ TEST_F(FindDialogControlsTest, TitleSizeCaptionsAndPlaces) {
         }
     }
     labels.sort();
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("查找内容：@8,60,60x20"),
-                                   QStringLiteral("查找对象：@8,8,60x20"),
-                                   QStringLiteral("查找模式：@8,34,60x20"),
-                                   QStringLiteral("查找选项：@8,88,60x20"),
-                                   QStringLiteral("通配正则：@8,117,60x20")}));
+    EXPECT_EQ(labels,
+              (QStringList{
+                  QStringLiteral("查找内容：@8,60,60x20"), QStringLiteral("查找对象：@8,8,60x20"),
+                  QStringLiteral("查找模式：@8,34,60x20"), QStringLiteral("查找选项：@8,88,60x20"),
+                  QStringLiteral("通配正则：@8,117,60x20")}));
 }
 
 TEST_F(FindDialogControlsTest, FilledFromTheOptions) {
@@ -205,12 +205,17 @@ TEST_F(FindDialogControlsTest, EveryControlWritesItsFieldAtOnce) {
     EXPECT_EQ(searches, 0);
 }
 
-TEST_F(FindDialogControlsTest, AcceleratorsTickTheirBoxes) {
+TEST_F(FindDialogControlsTest, AcceleratorsClickTheirControls) {
     auto dialog = open();
-    QTest::keyClick(dialog.get(), Qt::Key_Q, Qt::AltModifier);
-    EXPECT_TRUE(options.caseSensitive);
-    QTest::keyClick(dialog.get(), Qt::Key_Z, Qt::AltModifier);
-    EXPECT_EQ(options.mode, kSearchRegex);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    // A mnemonic clicks its button after a short animation.
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return options.caseSensitive; }));
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return options.mode == kSearchRegex; }));
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return searches == 1; }));
 }
 
 TEST_F(FindDialogControlsTest, FindButtonRunsTheSearchAndTheWindowStays) {
@@ -260,8 +265,8 @@ TEST_F(FindDialogControlsTest, ClosingWritesTheSevenKeysInOrder) {
     EXPECT_EQ(settings.readSetting(section, gb("全局匹配")), gb("真"));
     const std::string file = fileText();
     std::size_t at = 0;
-    for (const char* key : {"查找对象", "查找模式", "查找内容", "区分大小写", "精确匹配",
-                            "匹配多行", "全局匹配"}) {
+    for (const char* key :
+         {"查找对象", "查找模式", "查找内容", "区分大小写", "精确匹配", "匹配多行", "全局匹配"}) {
         const std::size_t next = file.find(gb(key), at);
         ASSERT_NE(next, std::string::npos) << key;
         at = next;

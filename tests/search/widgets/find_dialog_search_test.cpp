@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -65,7 +66,8 @@ TEST_F(FindWindowTest, HitSelectsTheNodeAndSaysWhereAfterItsDisplay) {
     EXPECT_EQ(lib.tree.selected(), 5);
     EXPECT_EQ(probe.shown.back(), 5);
     EXPECT_EQ(lib.ui.statusTexts[2], gb("在第 6 条找到：目标节点"));
-    EXPECT_EQ(lib.ui.statusWidths[2], static_cast<int>(gb("在第 6 条找到：目标节点").size()) * 6 + 30);
+    EXPECT_EQ(lib.ui.statusWidths[2],
+              static_cast<int>(gb("在第 6 条找到：目标节点").size()) * 6 + 30);
     EXPECT_EQ(controller.dialog(), nullptr);
     EXPECT_GT(lib.ui.busyCalls, 0);
     EXPECT_EQ(lib.ui.busyDepth, 0);
@@ -96,8 +98,8 @@ TEST_F(FindWindowTest, FindNextWithEmptyTextOpensTheWindowAsADialog) {
     QTimer::singleShot(0, [&] {
         FindDialog* dialog = controller.dialog();
         ASSERT_NE(dialog, nullptr);
-        sawModal = dialog->isModal() && dialog->isVisible() &&
-                   QApplication::activeModalWidget() == dialog;
+        sawModal =
+            dialog->isModal() && dialog->isVisible() && QApplication::activeModalWidget() == dialog;
         EXPECT_EQ(dialog->parentWidget(), &mainWindow);
         dialog->close();
     });
@@ -136,11 +138,16 @@ TEST_F(FindWindowTest, TheButtonSearchesWithTheOptionsOfThatMoment) {
     FindDialog* dialog = controller.dialog();
     auto* text = dialog->findChild<QLineEdit*>(QStringLiteral("searchText"));
     auto* find = dialog->findChild<QPushButton*>(QStringLiteral("find"));
-    QTest::keyClicks(text, QStringLiteral("e"));
+    QTest::keyClicks(text, QStringLiteral("c"));
+    lib.tree.select(0);
+    QTest::mouseClick(find, Qt::LeftButton);
+    EXPECT_EQ(lib.tree.selected(), 3);
+    EXPECT_EQ(lib.ui.statusTexts[2], gb("在第 4 条找到：c"));
+    // Ticking "code" as well: b's name and code together hold a "c".
+    QTest::mouseClick(dialog->findChild<QCheckBox*>(QStringLiteral("code")), Qt::LeftButton);
     lib.tree.select(0);
     QTest::mouseClick(find, Qt::LeftButton);
     EXPECT_EQ(lib.tree.selected(), 2);
-    EXPECT_EQ(lib.ui.statusTexts[2], gb("在第 3 条找到：b"));
     EXPECT_TRUE(dialog->isVisible());
 }
 
