@@ -71,9 +71,10 @@ LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path&
     // A store that is there but is not readable as ours would be lost to a new empty one: keep
     // it under another name. A store that is merely locked or forbidden stays where it is.
     const std::filesystem::path edtPath = RecordStore::memoPathFor(edbPath);
-    const bool damaged =
-        store_.lastOpenError() == StoreOpenError::NotAStore ||
-        (store_.lastOpenError() == StoreOpenError::Missing && presentOrUnknown(edtPath));
+    std::error_code ec;
+    const bool edbThere = std::filesystem::exists(edbPath, ec) || ec;
+    const bool damaged = (edbThere && store_.lastOpenError() == StoreOpenError::NotAStore) ||
+                         (!edbThere && presentOrUnknown(edtPath));
     std::string movedNote;
     if (damaged) {
         const std::vector<std::filesystem::path> movedTo = moveAside({edbPath, edtPath});

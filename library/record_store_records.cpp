@@ -119,6 +119,10 @@ void RecordStore::purgeDeleted() {
             if (d.deleted[row] != 0) {
                 continue;
             }
+            if (kept == row) {
+                ++kept;
+                continue;
+            }
             d.rowids[kept] = d.rowids[row];
             d.linkParent[kept] = d.linkParent[row];
             d.linkOrder[kept] = d.linkOrder[row];

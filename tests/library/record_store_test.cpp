@@ -235,6 +235,8 @@ TEST_F(RecordStoreTest, MarkedRecordsKeepTheirNumbersUntilThePurge) {
     EXPECT_EQ(store.recordCount(), 4);
     store.purgeDeleted();
     ASSERT_EQ(store.recordCount(), 2);
+    store.goTo(1);
+    EXPECT_EQ(store.readText(kName), "a");
     store.goTo(2);
     EXPECT_EQ(store.readText(kName), "c");
     EXPECT_EQ(store.readText(kMemo), "code c");
