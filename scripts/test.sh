@@ -5,7 +5,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CODELARK_TEST_BUILD:-$root/build/test}
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The fuzz targets are built by clang apart; CTest runs each for a few seconds.
+fuzz_build="$build-fuzz"
+CODELARK_FUZZ_BUILD="$fuzz_build" "$root/scripts/fuzz.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCODELARK_FUZZ_BUILD_DIR="$fuzz_build" >/dev/null
 cmake --build "$build"
 if [[ $(id -u) -eq 0 ]]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
