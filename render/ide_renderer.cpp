@@ -2,6 +2,7 @@
 
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
+#include "render/large_buffer.h"
 #include "render/render_tables.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
@@ -53,7 +54,7 @@ IdeRenderer::IdeRenderer() : flowKeywords_(makeFlowKeywords()), libraryTable_(ma
 void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& options) {
     // Fresh memory is costly at these sizes; reserve what a realistic page needs at once.
     sourceBoxText_.clear();
-    sourceBoxText_.reserve(sourceText.size() + sourceText.size() / 8);
+    reserveLarge(sourceBoxText_, sourceText.size() + sourceText.size() / 8);
     appendSourceBoxText(sourceBoxText_, sourceText);
 
     lines_.clear();
@@ -71,7 +72,7 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
     options_ = options;
     scratch_.clear();
     mainHtml_.clear();
-    mainHtml_.reserve(sourceText.size() * kMainHtmlPerSourceByte);
+    reserveLarge(mainHtml_, sourceText.size() * kMainHtmlPerSourceByte);
     librariesHtml_.clear();
     libraryRowsHtml_.clear();
     dataTypesHtml_.clear();
@@ -191,7 +192,7 @@ std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
         size += html::creditBlock().size();
     }
     std::string page;
-    page.reserve(size);
+    reserveLarge(page, size);
     page.append(mainHtml_);
     bool dropBreak = mainHtml_.empty();
     for (const std::string* fragment :

@@ -76,16 +76,16 @@ void QuotedTextMarks::findQuotedTexts(const std::vector<std::size_t>& openQuotes
 void QuotedTextMarks::assignIdsDirectly(std::string_view line,
                                         const std::vector<std::size_t>& openQuotes) {
     idCount_ = 0;
-    std::vector<std::string_view> byId;
+    byId_.clear();
     for (const QuotedText& text : texts_) {
         for (std::size_t i = text.firstOpen; i <= text.lastOpen; ++i) {
             const std::string_view suffix = line.substr(openQuotes[i], text.end - openQuotes[i]);
             std::uint32_t id = 0;
-            while (id < idCount_ && byId[id] != suffix) {
+            while (id < idCount_ && byId_[id] != suffix) {
                 ++id;
             }
             if (id == idCount_) {
-                byId.push_back(suffix);
+                byId_.push_back(suffix);
                 ++idCount_;
             }
             ids_[i] = id;

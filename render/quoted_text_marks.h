@@ -63,6 +63,7 @@ private:
     std::vector<QuotedText> texts_;
     std::vector<std::uint32_t> ids_;  // per open quote inside a quoted text
     std::uint32_t idCount_ = 0;
+    std::vector<std::string_view> byId_;  // the suffixes compared pairwise, by id
     std::vector<std::uint64_t> seen_;
     std::vector<Open> opens_;
     std::vector<Close> closes_;
