@@ -3,13 +3,13 @@
 #include "search/ecma_pattern.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <climits>
 #include <optional>
 
 #include "search/ecma_class.h"
+#include "search/ecma_lexer.h"
 
 namespace codelark::search {
 
@@ -20,47 +20,6 @@ constexpr const char* kLineStart = "(?<![^\\n\\r\\x{2028}\\x{2029}])";
 constexpr const char* kLineEnd = "(?![^\\n\\r\\x{2028}\\x{2029}])";
 constexpr const char* kAnyButTerminator = "[^\\n\\r\\x{2028}\\x{2029}]";
 
-bool isDigit(char32_t c) {
-    return c >= '0' && c <= '9';
-}
-bool isOctal(char32_t c) {
-    return c >= '0' && c <= '7';
-}
-int hexValue(char32_t c) {
-    if (isDigit(c)) {
-        return static_cast<int>(c - '0');
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<int>(c - 'a' + 10);
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<int>(c - 'A' + 10);
-    }
-    return -1;
-}
-bool isAsciiLetter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isHighSurrogate(char32_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char32_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    char buffer[4];
-    int32_t n = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), n, static_cast<UChar32>(cp));
-    out.append(buffer, static_cast<std::size_t>(n));
-}
-
-struct Quantifier {
-    int min = 0;
-    int max = -1;  // -1: no upper bound
-    bool lazy = false;
-};
-
 // What an escape outside a class stands for.
 struct AtomEscape {
     enum Kind { Literal, ClassEscape, Backreference, WordBoundary } kind = Literal;
@@ -70,15 +29,13 @@ struct AtomEscape {
 class Translator final {
 public:
     Translator(std::u32string_view p, bool ignoreCase, bool multiline)
-        : p_(p), ignoreCase_(ignoreCase), multiline_(multiline) {}
+        : c_{p, 0}, p_(p), ignoreCase_(ignoreCase), multiline_(multiline) {}
 
     EcmaTranslation run() {
         EcmaTranslation result;
-        if (!scanGroups()) {
-            return result;
-        }
+        scanGroups();
         disjunction(0);
-        if (failed_ || pos_ != p_.size()) {
+        if (failed_ || c_.pos != p_.size()) {
             return result;
         }
         closeRun();
@@ -93,15 +50,12 @@ public:
     }
 
 private:
-    bool atEnd() const { return pos_ >= p_.size(); }
-    char32_t peek(std::size_t ahead = 0) const {
-        return pos_ + ahead < p_.size() ? p_[pos_ + ahead] : U'\0';
-    }
-    bool has(std::size_t ahead) const { return pos_ + ahead < p_.size(); }
+    bool atEnd() const { return c_.atEnd(); }
+    char32_t peek(std::size_t ahead = 0) const { return c_.peek(ahead); }
     void fail() { failed_ = true; }
 
     // Group numbers and names are known before parsing: a back reference may come first.
-    bool scanGroups() {
+    void scanGroups() {
         bool inClass = false;
         for (std::size_t i = 0; i < p_.size(); ++i) {
             const char32_t c = p_[i];
@@ -131,7 +85,6 @@ private:
                 }
             }
         }
-        return true;
     }
 
     void disjunction(int depth) {
@@ -141,7 +94,7 @@ private:
         }
         alternative(depth);
         while (!failed_ && peek() == '|' && !atEnd()) {
-            ++pos_;
+            ++c_.pos;
             out_ += '|';
             if (depth == 0) {
                 ++topAlternatives_;
@@ -167,12 +120,12 @@ private:
         bool lookahead = false;
         switch (c) {
             case '^':
-                ++pos_;
+                ++c_.pos;
                 out_ += multiline_ ? kLineStart : "^";
                 quantifiable = false;
                 break;
             case '$':
-                ++pos_;
+                ++c_.pos;
                 out_ += multiline_ ? kLineEnd : "\\z";
                 quantifiable = false;
                 break;
@@ -182,11 +135,11 @@ private:
                 fail();  // nothing to repeat
                 return;
             case '{':
-                if (braceQuantifierAt(pos_)) {
+                if (quantifierStartsAt(p_, c_.pos) && peek() == '{') {
                     fail();
                     return;
                 }
-                ++pos_;
+                ++c_.pos;
                 literal = c;
                 break;
             case '(':
@@ -196,11 +149,11 @@ private:
                 characterClass();
                 break;
             case '.':
-                ++pos_;
+                ++c_.pos;
                 out_ += kAnyButTerminator;
                 break;
             case '\\': {
-                ++pos_;
+                ++c_.pos;
                 const std::optional<AtomEscape> e = atomEscape();
                 if (!e) {
                     fail();
@@ -219,7 +172,7 @@ private:
                 break;
             }
             default:
-                ++pos_;
+                ++c_.pos;
                 literal = c;
                 break;
         }
@@ -229,7 +182,9 @@ private:
         if (literal) {
             appendLiteral(*literal);
         }
-        const std::optional<Quantifier> q = quantifier();
+        bool invalid = false;
+        const std::optional<Quantifier> q = readQuantifier(c_, invalid);
+        failed_ = failed_ || invalid;
         if (failed_) {
             return;
         }
@@ -242,8 +197,8 @@ private:
                 out_.insert(atomStart, "(?:");
                 out_ += ')';
             }
-            appendQuantifier(*q);
-            if (quantifierStartsAt(pos_)) {
+            appendPcreQuantifier(out_, *q);
+            if (quantifierStartsAt(p_, c_.pos)) {
                 fail();  // a quantifier after a quantifier
                 return;
             }
@@ -254,21 +209,21 @@ private:
     }
 
     void group(int depth, bool& quantifiable, bool& lookahead) {
-        ++pos_;
+        ++c_.pos;
         if (peek() == '?') {
             const char32_t k = peek(1);
             if (k == ':' || k == '=' || k == '!') {
-                pos_ += 2;
+                c_.pos += 2;
                 out_ += "(?";
                 out_ += static_cast<char>(k);
                 lookahead = k != ':';
             } else if (k == '<' && (peek(2) == '=' || peek(2) == '!')) {
                 out_ += "(?<";
                 out_ += static_cast<char>(peek(2));
-                pos_ += 3;
+                c_.pos += 3;
                 quantifiable = false;
             } else if (k == '<') {
-                pos_ += 2;
+                c_.pos += 2;
                 if (!groupName()) {
                     fail();
                     return;
@@ -287,7 +242,7 @@ private:
             fail();
             return;
         }
-        ++pos_;
+        ++c_.pos;
         out_ += ')';
     }
 
@@ -307,12 +262,12 @@ private:
             }
             appendUtf8(name, c);
             first = false;
-            ++pos_;
+            ++c_.pos;
         }
         if (atEnd() || name.empty()) {
             return false;
         }
-        ++pos_;
+        ++c_.pos;
         for (const auto& named : names_) {
             if (named.first == name) {
                 return false;
@@ -330,7 +285,7 @@ private:
         switch (c) {
             case 'b':
             case 'B':
-                ++pos_;
+                ++c_.pos;
                 return AtomEscape{AtomEscape::WordBoundary, c};
             case 'd':
             case 'D':
@@ -338,30 +293,30 @@ private:
             case 'W':
             case 's':
             case 'S':
-                ++pos_;
+                ++c_.pos;
                 return AtomEscape{AtomEscape::ClassEscape, c};
             case 'k':
                 if (!scannedNames_.empty()) {
                     return namedReference();
                 }
-                ++pos_;
+                ++c_.pos;
                 return AtomEscape{AtomEscape::Literal, c};
             default:
                 break;
         }
         if (c >= '1' && c <= '9') {
-            const std::size_t start = pos_;
+            const std::size_t start = c_.pos;
             long long value = 0;
-            while (!atEnd() && isDigit(peek())) {
+            while (!atEnd() && isDecimalDigit(peek())) {
                 value = std::min<long long>(value * 10 + (peek() - '0'), INT_MAX);
-                ++pos_;
+                ++c_.pos;
             }
             if (value <= groupCount_) {
                 return AtomEscape{AtomEscape::Backreference, static_cast<char32_t>(value)};
             }
-            pos_ = start;
+            c_.pos = start;
         }
-        const std::optional<char32_t> ch = characterEscape(false);
+        const std::optional<char32_t> ch = readCharacterEscape(c_, false, !scannedNames_.empty());
         if (!ch) {
             return std::nullopt;
         }
@@ -369,11 +324,11 @@ private:
     }
 
     std::optional<AtomEscape> namedReference() {
-        ++pos_;  // 'k'
+        ++c_.pos;  // 'k'
         if (peek() != '<') {
             return std::nullopt;
         }
-        std::size_t end = pos_ + 1;
+        std::size_t end = c_.pos + 1;
         while (end < p_.size() && p_[end] != '>') {
             ++end;
         }
@@ -381,10 +336,10 @@ private:
             return std::nullopt;
         }
         std::string name;
-        for (std::size_t k = pos_ + 1; k < end; ++k) {
+        for (std::size_t k = c_.pos + 1; k < end; ++k) {
             appendUtf8(name, p_[k]);
         }
-        pos_ = end + 1;
+        c_.pos = end + 1;
         for (const auto& named : scannedNames_) {
             if (named.first == name) {
                 return AtomEscape{AtomEscape::Backreference, static_cast<char32_t>(named.second)};
@@ -393,100 +348,12 @@ private:
         return std::nullopt;
     }
 
-    // The character escapes shared by atoms and classes (after the backslash). In a class, "\c"
-    // also takes a digit or "_". Returns the character; for "\c" without a control letter the
-    // backslash itself, leaving "c" to be read next.
-    std::optional<char32_t> characterEscape(bool inClass) {
-        const char32_t c = peek();
-        ++pos_;
-        switch (c) {
-            case 'f':
-                return U'\f';
-            case 'n':
-                return U'\n';
-            case 'r':
-                return U'\r';
-            case 't':
-                return U'\t';
-            case 'v':
-                return U'\v';
-            case 'c': {
-                const char32_t x = peek();
-                if (!atEnd() && (isAsciiLetter(x) || (inClass && (isDigit(x) || x == '_')))) {
-                    ++pos_;
-                    return x % 32;
-                }
-                --pos_;
-                return U'\\';
-            }
-            case 'x':
-                if (has(1) && hexValue(peek()) >= 0 && hexValue(peek(1)) >= 0) {
-                    const auto v = static_cast<char32_t>(hexValue(peek()) * 16 + hexValue(peek(1)));
-                    pos_ += 2;
-                    return v;
-                }
-                return c;
-            case 'u':
-                return unicodeEscape();
-            case 'k':
-                if (!scannedNames_.empty()) {
-                    return std::nullopt;
-                }
-                return c;
-            default:
-                break;
-        }
-        if (isOctal(c)) {
-            // Legacy octal escape, at most \377.
-            char32_t value = c - '0';
-            if (isOctal(peek()) && !atEnd()) {
-                value = value * 8 + (peek() - '0');
-                ++pos_;
-                if (value < 32 && isOctal(peek()) && !atEnd()) {
-                    value = value * 8 + (peek() - '0');
-                    ++pos_;
-                }
-            }
-            return value;
-        }
-        return c;  // identity escape, "\8" and "\9" included
-    }
-
-    // After "\u": four hex digits, or the letter u. A surrogate pair written as two escapes is
-    // one character here, as the text holds code points.
-    char32_t unicodeEscape() {
-        const auto hex4 = [this](std::size_t at) -> int {
-            int v = 0;
-            for (std::size_t k = 0; k < 4; ++k) {
-                if (at + k >= p_.size() || hexValue(p_[at + k]) < 0) {
-                    return -1;
-                }
-                v = v * 16 + hexValue(p_[at + k]);
-            }
-            return v;
-        };
-        const int v = hex4(pos_);
-        if (v < 0) {
-            return U'u';
-        }
-        pos_ += 4;
-        const auto cp = static_cast<char32_t>(v);
-        if (isHighSurrogate(cp) && peek() == '\\' && peek(1) == 'u') {
-            const int low = hex4(pos_ + 2);
-            if (low >= 0 && isLowSurrogate(static_cast<char32_t>(low))) {
-                pos_ += 6;
-                return 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
-            }
-        }
-        return cp;
-    }
-
     void characterClass() {
-        ++pos_;  // '['
+        ++c_.pos;  // '['
         EcmaClass cls;
         if (peek() == '^' && !atEnd()) {
             cls.negated = true;
-            ++pos_;
+            ++c_.pos;
         }
         while (!failed_ && !atEnd() && peek() != ']') {
             const std::optional<ClassItem> a = classAtom();
@@ -494,8 +361,8 @@ private:
                 fail();
                 return;
             }
-            if (peek() == '-' && has(1) && peek(1) != ']') {
-                ++pos_;
+            if (peek() == '-' && c_.has(1) && peek(1) != ']') {
+                ++c_.pos;
                 const std::optional<ClassItem> b = classAtom();
                 if (!b) {
                     fail();
@@ -520,13 +387,13 @@ private:
             fail();
             return;
         }
-        ++pos_;  // ']'
+        ++c_.pos;  // ']'
         appendPcreClass(out_, cls, ignoreCase_);
     }
 
     std::optional<ClassItem> classAtom() {
         const char32_t c = peek();
-        ++pos_;
+        ++c_.pos;
         if (c != '\\') {
             return ClassItem{c, c, 0};
         }
@@ -541,123 +408,19 @@ private:
             case 'W':
             case 's':
             case 'S':
-                ++pos_;
+                ++c_.pos;
                 return ClassItem{0, 0, static_cast<char>(e)};
             case 'b':
-                ++pos_;
+                ++c_.pos;
                 return ClassItem{U'\b', U'\b', 0};
             default:
                 break;
         }
-        const std::optional<char32_t> ch = characterEscape(true);
+        const std::optional<char32_t> ch = readCharacterEscape(c_, true, !scannedNames_.empty());
         if (!ch) {
             return std::nullopt;
         }
         return ClassItem{*ch, *ch, 0};
-    }
-
-    // A valid "{n}", "{n,}" or "{n,m}" at `at`.
-    bool braceQuantifierAt(std::size_t at, Quantifier* q = nullptr) const {
-        if (at >= p_.size() || p_[at] != '{') {
-            return false;
-        }
-        std::size_t i = at + 1;
-        const auto number = [&](long long& v) {
-            const std::size_t start = i;
-            v = 0;
-            while (i < p_.size() && isDigit(p_[i])) {
-                v = std::min<long long>(v * 10 + (p_[i] - '0'), INT_MAX);
-                ++i;
-            }
-            return i > start;
-        };
-        long long min = 0;
-        long long max = -1;
-        if (!number(min)) {
-            return false;
-        }
-        if (i < p_.size() && p_[i] == ',') {
-            ++i;
-            long long m = 0;
-            if (number(m)) {
-                max = m;
-            }
-        } else {
-            max = min;
-        }
-        if (i >= p_.size() || p_[i] != '}') {
-            return false;
-        }
-        if (q != nullptr) {
-            q->min = static_cast<int>(min);
-            q->max = static_cast<int>(max);
-            q->lazy = false;
-        }
-        return true;
-    }
-
-    bool quantifierStartsAt(std::size_t at) const {
-        if (at >= p_.size()) {
-            return false;
-        }
-        const char32_t c = p_[at];
-        return c == '*' || c == '+' || c == '?' || braceQuantifierAt(at);
-    }
-
-    std::optional<Quantifier> quantifier() {
-        if (atEnd()) {
-            return std::nullopt;
-        }
-        Quantifier q;
-        const char32_t c = peek();
-        if (c == '*') {
-            q = {0, -1, false};
-            ++pos_;
-        } else if (c == '+') {
-            q = {1, -1, false};
-            ++pos_;
-        } else if (c == '?') {
-            q = {0, 1, false};
-            ++pos_;
-        } else if (braceQuantifierAt(pos_, &q)) {
-            while (p_[pos_] != '}') {
-                ++pos_;
-            }
-            ++pos_;
-            if (q.max >= 0 && q.min > q.max) {
-                fail();
-                return std::nullopt;
-            }
-        } else {
-            return std::nullopt;
-        }
-        if (peek() == '?' && !atEnd()) {
-            q.lazy = true;
-            ++pos_;
-        }
-        return q;
-    }
-
-    void appendQuantifier(const Quantifier& q) {
-        if (q.min == 0 && q.max == -1) {
-            out_ += '*';
-        } else if (q.min == 1 && q.max == -1) {
-            out_ += '+';
-        } else if (q.min == 0 && q.max == 1) {
-            out_ += '?';
-        } else {
-            out_ += '{' + std::to_string(q.min);
-            if (q.max != q.min) {
-                out_ += ',';
-                if (q.max >= 0) {
-                    out_ += std::to_string(q.max);
-                }
-            }
-            out_ += '}';
-        }
-        if (q.lazy) {
-            out_ += '?';
-        }
     }
 
     void appendLiteral(char32_t cp) {
@@ -726,10 +489,10 @@ private:
         run_.clear();
     }
 
+    PatternCursor c_;
     std::u32string_view p_;
     bool ignoreCase_;
     bool multiline_;
-    std::size_t pos_ = 0;
     bool failed_ = false;
     std::string out_;
     int groupCount_ = 0;

@@ -195,12 +195,13 @@ void searchLibrary(benchmark::State& state, int mode, const char* pattern) {
 
 // The hit test alone, over the texts in memory.
 void searchTexts(benchmark::State& state, int mode, const char* pattern) {
+    const std::vector<std::string>& codes = data().codes;
     const search::FindOptions o = options(mode, pattern);
     search::RegexMatcher matcher;
     for (auto _ : state) {
         search::SearchHitTest test(o, matcher);
         int hits = 0;
-        for (const std::string& code : data().codes) {
+        for (const std::string& code : codes) {
             hits += test.isHit(code) ? 1 : 0;
         }
         if (hits != 0) {
@@ -255,6 +256,19 @@ void BM_GrepIF_Utf8(benchmark::State& s) {
     runGrep(s, std::string("grep -i -F -c '") + kPlain + "' '" + data().utf8File.string() + "'");
 }
 
+// What the search spends in the record store: every item's code read once.
+void BM_StoreReadAllCodes(benchmark::State& state) {
+    OpenLibrary lib;
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (int i = 0; i < lib.tree.count(); ++i) {
+            lib.store.goTo(lib.tree.value(i));
+            bytes += lib.store.readText(kFieldCode).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 // A 10 MB clipboard text whose declaration is on its first line.
 void BM_ParseDeclaration_10MB(benchmark::State& state) {
     SourceGenerator generator(7);
@@ -294,6 +308,7 @@ BENCHMARK(BM_GrepIF_Bytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_GrepIF_Utf8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_PlainSearch_IgnoreCase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_PlainHitTest_IgnoreCase)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StoreReadAllCodes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_ParseDeclaration_10MB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutBatch_1000)->Unit(benchmark::kMillisecond);
 
