@@ -52,9 +52,8 @@ IdeRenderer::IdeRenderer() : flowKeywords_(makeFlowKeywords()), libraryTable_(ma
 }
 
 void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& options) {
-    // Fresh memory is costly at these sizes; reserve what a realistic page needs at once.
-    sourceBoxText_.clear();
-    reserveLarge(sourceBoxText_, sourceText.size() + sourceText.size() / 8);
+    // Room for a realistic page at once: growing by doubling would write big texts twice.
+    resetWithRoom(sourceBoxText_, sourceText.size() + sourceText.size() / 8);
     appendSourceBoxText(sourceBoxText_, sourceText);
 
     lines_.clear();
@@ -71,8 +70,7 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
 
     options_ = options;
     scratch_.clear();
-    mainHtml_.clear();
-    reserveLarge(mainHtml_, sourceText.size() * kMainHtmlPerSourceByte);
+    resetWithRoom(mainHtml_, sourceText.size() * kMainHtmlPerSourceByte);
     librariesHtml_.clear();
     libraryRowsHtml_.clear();
     dataTypesHtml_.clear();
@@ -192,7 +190,7 @@ std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
         size += html::creditBlock().size();
     }
     std::string page;
-    reserveLarge(page, size);
+    resetWithRoom(page, size);
     page.append(mainHtml_);
     bool dropBreak = mainHtml_.empty();
     for (const std::string* fragment :

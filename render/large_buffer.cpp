@@ -11,27 +11,36 @@ namespace codelark {
 namespace {
 
 constexpr std::size_t kHugeAdviceFrom = std::size_t{8} << 20;
+constexpr std::size_t kKeptSpareRoom = std::size_t{32} << 20;
+
+void adviseHugePages([[maybe_unused]] std::string& buffer) {
+#if defined(MADV_HUGEPAGE)
+    // Only whole pages of the unwritten room are advised; a refusal changes nothing.
+    constexpr std::uintptr_t kPage = 4096;
+    const auto from = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.size());
+    const auto to = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.capacity());
+    const std::uintptr_t start = (from + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end = to & ~(kPage - 1);
+    if (end > start) {
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+#endif
+}
 
 }  // namespace
 
-void reserveLarge(std::string& buffer, std::size_t bytes) {
+void resetWithRoom(std::string& buffer, std::size_t bytes) {
+    buffer.clear();
+    if (buffer.capacity() > kKeptSpareRoom && buffer.capacity() / 4 > bytes) {
+        std::string().swap(buffer);
+    }
     if (buffer.capacity() >= bytes) {
         return;
     }
     buffer.reserve(bytes);
-#if defined(MADV_HUGEPAGE)
     if (bytes >= kHugeAdviceFrom) {
-        // Only the unwritten room is advised, in whole pages; a refusal changes nothing.
-        constexpr std::uintptr_t kPage = 4096;
-        const auto from = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.size());
-        const auto to = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.capacity());
-        const std::uintptr_t start = (from + kPage - 1) & ~(kPage - 1);
-        const std::uintptr_t end = to & ~(kPage - 1);
-        if (end > start) {
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-        }
+        adviseHugePages(buffer);
     }
-#endif
 }
 
 }  // namespace codelark

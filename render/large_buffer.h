@@ -7,9 +7,10 @@
 
 namespace codelark {
 
-/// Reserves room for `bytes` bytes in `buffer`. Where the system allows it, room of many
-/// megabytes is backed by huge pages: with 4 KiB pages, faulting the fresh memory in costs more
-/// than rendering into it.
-void reserveLarge(std::string& buffer, std::size_t bytes);
+/// Empties `buffer` and gives it room for `bytes` bytes. Room far beyond that is given back
+/// first, so that a renderer that lives for the whole run does not keep a huge text's room.
+/// Where the system allows it, room of many megabytes is backed by huge pages: with 4 KiB pages,
+/// faulting the fresh memory in costs more than rendering into it.
+void resetWithRoom(std::string& buffer, std::size_t bytes);
 
 }  // namespace codelark

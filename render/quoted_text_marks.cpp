@@ -91,6 +91,7 @@ void QuotedTextMarks::assignIdsDirectly(std::string_view line,
             ids_[i] = id;
         }
     }
+    byId_.clear();  // the views point into the line
 }
 
 void QuotedTextMarks::assignIdsInterned(std::string_view line,

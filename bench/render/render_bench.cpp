@@ -22,20 +22,43 @@ const std::string& realistic(std::size_t megabytes) {
     return source;
 }
 
+void reportSizes(benchmark::State& state, const std::string& source, std::size_t pageBytes) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+    state.counters["source_MB"] = static_cast<double>(source.size()) / (1 << 20);
+    state.counters["page_MB"] = static_cast<double>(pageBytes) / (1 << 20);
+}
+
+// The main window's case: one renderer rebuilds the page on every change of the text.
 void BM_RenderRealistic(benchmark::State& state) {
     const std::string& source = realistic(static_cast<std::size_t>(state.range(0)));
     IdeRenderer renderer;
-    std::size_t pageBytes = 0;
+    std::size_t pageBytes = renderer.renderForView(source).size();  // warm-up
     for (auto _ : state) {
         const std::string page = renderer.renderForView(source);
         pageBytes = page.size();
         benchmark::DoNotOptimize(page.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
-    state.counters["source_MB"] = static_cast<double>(source.size()) / (1 << 20);
-    state.counters["page_MB"] = static_cast<double>(pageBytes) / (1 << 20);
+    reportSizes(state, source, pageBytes);
 }
-BENCHMARK(BM_RenderRealistic)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRealistic)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// codelark-cli's case: a new renderer and fresh memory for each page.
+void BM_RenderRealisticFreshRenderer(benchmark::State& state) {
+    const std::string& source = realistic(static_cast<std::size_t>(state.range(0)));
+    std::size_t pageBytes = 0;
+    for (auto _ : state) {
+        IdeRenderer renderer;
+        const std::string page = renderer.renderForView(source);
+        pageBytes = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    reportSizes(state, source, pageBytes);
+}
+BENCHMARK(BM_RenderRealisticFreshRenderer)
+    ->Arg(2)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Distinct quoted texts, as in a long table of messages written on one line.
 void BM_ManyQuotedTextsInOneLine(benchmark::State& state) {
@@ -52,7 +75,11 @@ void BM_ManyQuotedTextsInOneLine(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
 }
-BENCHMARK(BM_ManyQuotedTextsInOneLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyQuotedTextsInOneLine)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The worst case for the page itself: one quoted text repeated k times is wrapped 1..k times.
 void BM_RepeatedQuotedText(benchmark::State& state) {
@@ -71,7 +98,7 @@ void BM_RepeatedQuotedText(benchmark::State& state) {
     }
     state.counters["page_MB"] = static_cast<double>(pageBytes) / (1 << 20);
 }
-BENCHMARK(BM_RepeatedQuotedText)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatedQuotedText)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
