@@ -81,6 +81,39 @@ TEST(StatementLines, ALoneLeadByteDoesNotSwallowAnAngleBracket) {
     EXPECT_NE(page.find("<tr><td height=22>a\x81&lt;b&gt;</td></tr>"), std::string::npos);
 }
 
+std::size_t countOf(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + piece.size())) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(StatementLines, LongLinesOfQuotedTexts) {
+    // Distinct texts are wrapped once each; one text repeated k times is wrapped 1 + 2 + ... + k
+    // times, and every span is closed.
+    std::string distinct = "x = ";
+    std::string repeated = "x = ";
+    for (int i = 0; i < 20000; ++i) {
+        distinct += "“" + std::to_string(i) + "”";
+    }
+    for (int i = 0; i < 300; ++i) {
+        repeated += "“同”, ";
+    }
+    const std::string distinctRows = codeRowsOf({distinct});
+    EXPECT_EQ(countOf(distinctRows, T), 20000u);
+    EXPECT_EQ(countOf(distinctRows, F), 20000u);
+    const std::string repeatedRows = codeRowsOf({repeated});
+    EXPECT_EQ(countOf(repeatedRows, T), 300u * 301u / 2u);
+    EXPECT_EQ(countOf(repeatedRows, F), 300u * 301u / 2u);
+    std::string lastClosing;
+    for (int i = 0; i < 300; ++i) {
+        lastClosing += F;
+    }
+    EXPECT_TRUE(repeatedRows.ends_with("“同”" + lastClosing + ",&nbsp;</td></tr>"));
+}
+
 TEST(StatementLines, VersionLinesProduceNothing) {
     EXPECT_EQ(codeRowsOf({"a", ".版本 2", "b"}), row("a") + row("b"));
 }
