@@ -44,37 +44,36 @@ std::string codeText(int n) {
 // Fills a fresh store through the library itself, so that every record carries its link.
 void buildLibrary() {
     const fs::path edb = libraryPath();
+    const fs::path done = libraryDir() / "complete";
+    if (fs::exists(done) && fs::exists(edb)) {
+        return;
+    }
+    fs::remove_all(libraryDir());
+    fs::create_directories(libraryDir());
     {
         RecordStore store;
         TreeModel tree;
         CodeLibrary library(store, tree);
-        if (library.openReadOnly(edb) && tree.count() == 1 + kTop * (1 + kSub * (1 + kLeaves))) {
-            return;
-        }
-    }
-    fs::remove_all(libraryDir());
-    fs::create_directories(libraryDir());
-    RecordStore store;
-    TreeModel tree;
-    CodeLibrary library(store, tree);
-    library.openOrCreateAtStart(edb);
-    CodeLibrary::Command command(library);
-    int n = 0;
-    for (int t = 0; t < kTop; ++t) {
-        TreeNode* top = library.addNode(0, "top " + std::to_string(t), kFolder, codeText(++n));
-        for (int s = 0; s < kSub; ++s) {
-            TreeNode* sub = library.addNode(tree.indexOf(top), "sub " + std::to_string(s), kFolder,
-                                            codeText(++n));
-            const int subIndex = tree.indexOf(sub);
-            for (int l = 0; l < kLeaves; ++l) {
-                TreeNode* leaf =
-                    tree.appendChild(sub, GB("取窗口标题") + std::to_string(l), kSubroutine, 0);
-                leaf->value =
-                    store.addRecord({leaf->text, std::to_string(subIndex), "2", codeText(++n)});
+        library.openOrCreateAtStart(edb);
+        CodeLibrary::Command command(library);
+        int n = 0;
+        for (int t = 0; t < kTop; ++t) {
+            TreeNode* top = library.addNode(0, "top " + std::to_string(t), kFolder, codeText(++n));
+            for (int s = 0; s < kSub; ++s) {
+                TreeNode* sub = library.addNode(tree.indexOf(top), "sub " + std::to_string(s),
+                                                kFolder, codeText(++n));
+                const int subIndex = tree.indexOf(sub);
+                for (int l = 0; l < kLeaves; ++l) {
+                    TreeNode* leaf =
+                        tree.appendChild(sub, GB("取窗口标题") + std::to_string(l), kSubroutine, 0);
+                    leaf->value =
+                        store.addRecord({leaf->text, std::to_string(subIndex), "2", codeText(++n)});
+                }
             }
         }
+        library.syncParentLinks();
     }
-    library.syncParentLinks();
+    std::ofstream(done) << "built\n";
 }
 
 struct Memory {
@@ -130,8 +129,10 @@ void BM_OpenPurgeLoad(benchmark::State& state) {
         store.reset();
         state.ResumeTiming();
     }
-    state.counters["rss_growth_MB"] = after.rssMb - before.rssMb;
-    state.counters["peak_growth_MB"] = after.peakMb - before.rssMb;
+    // Run alone (--benchmark_filter=BM_OpenPurgeLoad/) for a clean figure.
+    state.counters["rss_before_MB"] = before.rssMb;
+    state.counters["rss_loaded_MB"] = after.rssMb;
+    state.counters["peak_MB"] = after.peakMb;
     state.counters["text_MB"] = static_cast<double>(kTop * (1 + kSub * (1 + kLeaves))) *
                                 static_cast<double>(kCodeBytes) / (1024.0 * 1024.0);
 }

@@ -191,6 +191,25 @@ TEST_F(CodeLibraryTest, LinksInACycleOrToAMissingParentEndUpUnderTheRoot) {
     EXPECT_EQ(lib.tree.count(), 9);
 }
 
+TEST_F(CodeLibraryTest, ADeepChainOfFoldersLoadsBothWays) {
+    constexpr int kDepth = 20000;
+    {
+        RecordStore store;
+        ASSERT_TRUE(store.openStore(edb));
+        RecordStore::Transaction transaction(store);
+        for (int k = 1; k <= kDepth; ++k) {
+            store.addRecord({"f", std::to_string(k - 1), "0"});
+        }
+    }
+    for (int load = 0; load < 2; ++load) {  // by "上级", then by the links written meanwhile
+        open();
+        ASSERT_EQ(lib.tree.count(), kDepth + 1);
+        EXPECT_EQ(lib.tree.level(kDepth), kDepth + 1);
+        EXPECT_EQ(lib.tree.value(kDepth), kDepth);
+        EXPECT_EQ(lib.library.descendantCount(1), kDepth - 1);
+    }
+}
+
 TEST_F(CodeLibraryTest, DescendantCount) {
     open();
     // root, A(folder){ a1, B(folder){ b1 }, a2 }, C, D(folder, empty)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -439,6 +440,30 @@ TEST(RecordStoreOpen, AnotherSqliteDatabaseIsNotAStore) {
     EXPECT_FALSE(store.openStore(dir / "missing.edb"));
     EXPECT_EQ(store.lastOpenError(), StoreOpenError::Missing);
     EXPECT_TRUE(store.openStore(dir / "a.edb"));
+}
+
+TEST(RecordStoreOpen, PathsWithCharactersThatMeanSomethingInAUri) {
+    TempDir dir;
+    const std::filesystem::path folder = dir / "a b%20c#d?mode=ro&x=1 \xE4\xB8\xAD\xE6\x96\x87";
+    std::filesystem::create_directory(folder);
+    const auto edb = folder / "Codelark.edb";
+    RecordStore store;
+    ASSERT_TRUE(store.createStore(edb, testFields()));
+    ASSERT_TRUE(store.openStore(edb));
+    store.addRecord({"a", "1", "", "memo"});
+    store.closeStore();
+    ASSERT_TRUE(store.openStore(edb, true));
+    store.goTo(1);
+    EXPECT_EQ(store.readText(kMemo), "memo");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Codelark.edb", "Codelark.edt"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(RecordStoreTest, OpeningAnotherStoreClosesTheFirst) {
