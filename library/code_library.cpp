@@ -65,18 +65,12 @@ TreeNode* CodeLibrary::addNode(int parentIndex, const std::string& name, int kin
     if (parent == nullptr) {
         return nullptr;
     }
-    // The record, its item and its link land in one commit.
+    // The record, its item and its link (written when the item is inserted, or by the running
+    // command at its end) land in one commit.
     RecordStore::Transaction transaction(store_);
     const int record =
         store_.addRecord({name, text::fromInteger(parentIndex), text::fromInteger(kind), code});
-    const bool wasLoading = loading_;
-    loading_ = true;  // the link is written here, not by the insertion notice
-    TreeNode* node = tree_.appendChild(parent, name, kind, record);
-    loading_ = wasLoading;
-    if (record > 0) {
-        store_.writeLink(record, {parent->value, static_cast<std::int64_t>(node->row())});
-    }
-    return node;
+    return tree_.appendChild(parent, name, kind, record);
 }
 
 std::string CodeLibrary::readItemField(int itemIndex, int field) {

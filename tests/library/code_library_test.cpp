@@ -335,10 +335,12 @@ TEST_F(CodeLibraryTest, ItemsAddedOutsideACommandKeepTheirPlace) {
     lib.store.markDeleted();
     const int record = lib.store.addRecord({"w", "1", "2"});
     lib.tree.appendChild(lib.tree.node(1), "w", kSubroutine, record);
+    lib.library.addNode(1, "v", kSubroutine);
     open();
-    ASSERT_EQ(lib.tree.count(), 4);
+    ASSERT_EQ(lib.tree.count(), 5);
     EXPECT_EQ(lib.tree.text(2), "z");
     EXPECT_EQ(lib.tree.text(3), "w");
+    EXPECT_EQ(lib.tree.text(4), "v");
 }
 
 TEST_F(CodeLibraryTest, ReadOnlyOpenShowsTheLibraryWithoutWritingAByte) {
