@@ -55,7 +55,9 @@ public:
     /// file cannot be created; an existing store at that path is not overwritten (false).
     bool createStore(const std::filesystem::path& edbPath, const std::vector<FieldSpec>& fields);
     /// Opens an existing store; false when it is not a readable store of ours. A previous store
-    /// is closed first. `readOnly` opens without any write (no journal recovery, no purge).
+    /// is closed first. `readOnly` opens without any write (no journal recovery, no purge); a
+    /// store that a killed run left in the middle of a commit then does not open (Inaccessible)
+    /// until a read-write open has rolled its journal back.
     bool openStore(const std::filesystem::path& edbPath, bool readOnly = false);
     void closeStore();
     StoreOpenError lastOpenError() const;
