@@ -41,7 +41,7 @@ void Workbench::restoreSelection() {
 }
 
 void Workbench::readSearchOptions() {
-    // The search options join the run's objects with the find window.
+    findOptions_ = search::readFindOptions(settings_);
 }
 
 bool Workbench::publishPage() {

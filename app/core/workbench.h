@@ -21,6 +21,8 @@
 #include "library/tree_model.h"
 #include "library/workspace.h"
 #include "render/ide_renderer.h"
+#include "search/find_options.h"
+#include "search/find_window.h"
 #include "search/regex_matcher.h"
 
 namespace codelark::dialogs {
@@ -73,6 +75,7 @@ public:
     NodeDisplay& nodeDisplay() { return *nodeDisplay_; }
     SettingsFile& settings() { return settings_; }
     IdeRenderer& renderer() { return renderer_; }
+    search::FindOptions& findOptions() { return findOptions_; }
     search::RegexMatcher& searchMatcher() { return searchMatcher_; }
     clipboard::ClipArea& clipArea() { return clipArea_; }
     Workspace& workspace() { return workspace_; }
@@ -82,12 +85,16 @@ public:
     /// The text input window, once the window side provides it (nullptr until then).
     dialogs::TextInputService* textInput() const { return textInput_; }
     void setTextInput(dialogs::TextInputService* service) { textInput_ = service; }
+    /// The find window, likewise.
+    search::FindWindow* findWindow() const { return findWindow_; }
+    void setFindWindow(search::FindWindow* window) { findWindow_ = window; }
 
 private:
     ProgramPaths paths_;
     UserInterface& ui_;
     WindowControls& window_;
 
+    search::FindOptions findOptions_{};
     search::RegexMatcher searchMatcher_;
     IdeRenderer renderer_;
 
@@ -104,6 +111,7 @@ private:
     CommandTable commands_;
     TreeEvents treeEvents_;
     dialogs::TextInputService* textInput_ = nullptr;
+    search::FindWindow* findWindow_ = nullptr;
     bool closed_ = false;
 };
 

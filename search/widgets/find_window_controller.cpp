@@ -50,13 +50,7 @@ void FindWindowController::openFindDialog() {
     window->show();
 }
 
-void FindWindowController::findNext() {
-    if (!options_.searchText.empty()) {
-        if (runSearch_) {
-            runSearch_();
-        }
-        return;
-    }
+void FindWindowController::openFindDialogModal() {
     // A second window on the same options would only compete with the open one.
     if (raiseOpenDialog()) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// The two ways to the find window: the non-modal window of "查找..." and find next, which
-// searches at once or, with nothing to search for, opens the window as a modal dialog.
+// The find window on the main window: non-modal for "查找...", modal when find next has nothing
+// to search for.
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +10,7 @@
 #include "library/settings_file.h"
 #include "library/user_interface.h"
 #include "search/find_options.h"
+#include "search/find_window.h"
 
 namespace codelark::search {
 
@@ -17,19 +18,15 @@ class FindDialog;
 
 /// Lives as a child of the main window; when it goes, an open window is closed (and writes its
 /// options) first.
-class FindWindowController final : public QObject {
+class FindWindowController final : public QObject, public FindWindow {
 public:
     /// `runSearch` runs one search with the current options; the window is owned by `mainWindow`.
     FindWindowController(QWidget* mainWindow, FindOptions& options, SettingsFile& settings,
                          UserInterface& ui, std::function<void()> runSearch);
     ~FindWindowController() override;
 
-    /// Opens the window without blocking the main window; when it is open already, brings it to
-    /// the front.
-    void openFindDialog();
-    /// Searches at once when there is a search text; otherwise opens the window as a modal
-    /// dialog (or brings the open one to the front).
-    void findNext();
+    void openFindDialog() override;
+    void openFindDialogModal() override;
     /// Closes the window if it is open; it writes its options on the way.
     void closeFindDialog();
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "search/find_window.h"
 #include "search/run_search.h"
 #include "search/widgets/find_dialog.h"
 #include "search/widgets/find_window_controller.h"
@@ -62,7 +63,7 @@ protected:
 TEST_F(FindWindowTest, HitSelectsTheNodeAndSaysWhereAfterItsDisplay) {
     options.searchText = gb("目标");
     lib.tree.select(2);
-    controller.findNext();
+    findNext(lib.ws, options, matcher, controller);
     EXPECT_EQ(lib.tree.selected(), 5);
     EXPECT_EQ(probe.shown.back(), 5);
     EXPECT_EQ(lib.ui.statusTexts[2], gb("在第 6 条找到：目标节点"));
@@ -76,7 +77,7 @@ TEST_F(FindWindowTest, HitSelectsTheNodeAndSaysWhereAfterItsDisplay) {
 TEST_F(FindWindowTest, NoHitSaysSoAndSelectsTheRoot) {
     options.searchText = gb("目标");
     lib.tree.select(5);  // the hit itself: nothing below it matches
-    controller.findNext();
+    findNext(lib.ws, options, matcher, controller);
     ASSERT_EQ(lib.ui.messages.size(), 1u);
     EXPECT_EQ(lib.ui.messages[0].text, gb("查找完毕，没有发现目标！程序将返回顶级父节点。"));
     EXPECT_EQ(lib.ui.messages[0].icon, MessageIcon::Information);
@@ -87,7 +88,7 @@ TEST_F(FindWindowTest, BrokenRegexFindsNothingWithoutAWord) {
     options.searchText = "(a";
     options.mode = kSearchRegex;
     lib.tree.select(-1);
-    controller.findNext();
+    findNext(lib.ws, options, matcher, controller);
     ASSERT_EQ(lib.ui.messages.size(), 1u);
     EXPECT_EQ(lib.ui.messages[0].text, gb("查找完毕，没有发现目标！程序将返回顶级父节点。"));
     EXPECT_EQ(lib.tree.selected(), 0);
@@ -103,7 +104,7 @@ TEST_F(FindWindowTest, FindNextWithEmptyTextOpensTheWindowAsADialog) {
         EXPECT_EQ(dialog->parentWidget(), &mainWindow);
         dialog->close();
     });
-    controller.findNext();
+    findNext(lib.ws, options, matcher, controller);
     EXPECT_TRUE(sawModal);
     EXPECT_EQ(searches, 0);
     EXPECT_EQ(controller.dialog(), nullptr);
@@ -123,12 +124,12 @@ TEST_F(FindWindowTest, OpenFindDialogIsNonModalAndOpensOnce) {
     EXPECT_EQ(mainWindow.findChildren<FindDialog*>().size(), 1);
 
     // Find next with an empty text while it is open comes back to the same window.
-    controller.findNext();
+    findNext(lib.ws, options, matcher, controller);
     EXPECT_EQ(mainWindow.findChildren<FindDialog*>().size(), 1);
 
     // The main window stays usable: find next searches while the window is open.
     options.searchText = "c";
-    controller.findNext();
+    findNext(lib.ws, options, matcher, controller);
     EXPECT_EQ(lib.tree.selected(), 3);
     EXPECT_TRUE(first->isVisible());
 }

@@ -1,0 +1,16 @@
+#include "search/find_window.h"
+
+#include "search/run_search.h"
+
+namespace codelark::search {
+
+void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
+              FindWindow& window) {
+    if (options.searchText.empty()) {
+        window.openFindDialogModal();
+        return;
+    }
+    findAndShow(ws, options, matcher);
+}
+
+}  // namespace codelark::search

@@ -1,0 +1,29 @@
+#pragma once
+// The find window as the commands reach it, and "find next", which searches at once when there
+// is something to search for and otherwise opens the window as a dialog.
+
+#include "search/find_options.h"
+#include "search/regex_matcher.h"
+
+namespace codelark {
+struct Workspace;
+}
+
+namespace codelark::search {
+
+class FindWindow {
+public:
+    virtual ~FindWindow() = default;
+
+    /// Opens the window without blocking the main window, or brings the open one to the front.
+    virtual void openFindDialog() = 0;
+    /// Opens the window as a modal dialog and returns once it is closed; when the window is open
+    /// already, brings that one to the front instead.
+    virtual void openFindDialogModal() = 0;
+};
+
+/// Runs findAndShow() when the search text is not empty, whether or not the window is open;
+/// otherwise opens the window as a dialog.
+void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, FindWindow& window);
+
+}  // namespace codelark::search
