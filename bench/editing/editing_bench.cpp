@@ -1,11 +1,13 @@
 // Each tree command with its commit, in a library of 100,000 nodes.
 //
-// Shape: 10 top folders, each with 10 folders of 999 leaves (about 100,000 nodes). Commands that
+// Shape: 10 top folders, each with 10 folders of 999 leaves (100,010 nodes). Commands that
 // change the tree are run in pairs that undo each other where possible, so that every iteration
 // meets the same library.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -94,21 +96,31 @@ struct Library {
         fs::create_directories(dir);
         const fs::path edb = dir / "Codelark.edb";
         library.createLibrary(edb);
-        library.openLibrary(edb);
-        tree.addListener(&shown);
-        const std::string code(400, 'x');
-        CodeLibrary::Command command(library);
-        for (int t = 0; t < kTop; ++t) {
-            TreeNode* top = library.addNode(0, "T" + std::to_string(t), kFolder);
-            for (int m = 0; m < kMiddle; ++m) {
-                TreeNode* middle =
-                    library.addNode(tree.indexOf(top), "M" + std::to_string(m), kFolder);
-                const int middleIndex = tree.indexOf(middle);
-                for (int l = 0; l < kLeaves; ++l) {
-                    library.addNode(middleIndex, "L" + std::to_string(l), kSubroutine, code);
+        // Records in display order with their parents' positions, as a library loads them.
+        store.openStore(edb);
+        {
+            RecordStore::Transaction transaction(store);
+            const std::string code(400, 'x');
+            const auto add = [&](const std::string& name, int parent, int kind,
+                                 const std::string& text) {
+                store.addRecord({name, std::to_string(parent), std::to_string(kind), text});
+            };
+            for (int t = 0; t < kTop; ++t) {
+                add("T" + std::to_string(t), 0, kFolder, {});
+                for (int m = 0; m < kMiddle; ++m) {
+                    add("M" + std::to_string(m), top(t), kFolder, {});
+                    for (int l = 0; l < kLeaves; ++l) {
+                        add("L" + std::to_string(l), middle(t, m), kSubroutine, code);
+                    }
                 }
             }
         }
+        store.closeStore();
+        if (!library.openLibrary(edb) || tree.count() != 1 + kTop * (1 + kMiddle * (1 + kLeaves))) {
+            std::fprintf(stderr, "the benchmark library did not load as built\n");
+            std::abort();
+        }
+        tree.addListener(&shown);
     }
     ~Library() {
         tree.removeListener(&shown);
@@ -134,13 +146,12 @@ void BM_CreateNodeBesideLeaf(benchmark::State& state) {
     for (auto _ : state) {
         editing::createNode(lib.ws, kSubroutine);
     }
-    state.PauseTiming();
-    // Take the new nodes out again (they are the middle folder's last children).
+    // Take the new nodes out again (they are the middle folder's last children); the timing
+    // has ended.
     while (lib.tree.childCount(lib.middle(5, 5)) > kLeaves) {
         lib.tree.select(lib.tree.lastDescendant(lib.middle(5, 5)));
         editing::deleteNode(lib.ws);
     }
-    state.ResumeTiming();
 }
 BENCHMARK(BM_CreateNodeBesideLeaf)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -183,13 +194,18 @@ void BM_DeleteFolderOf10000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
+            // Straight into tree and store: adding by ItemIndex would recompute the order each
+            // time.
             CodeLibrary::Command command(lib.library);
-            TreeNode* folder = lib.library.addNode(lib.top(6), "D", kFolder);
+            const auto add = [&](TreeNode* parent, const std::string& name, int kind) {
+                const int record = lib.store.addRecord({name, "0", std::to_string(kind), "code"});
+                return lib.tree.appendChild(parent, name, kind, record);
+            };
+            TreeNode* folder = add(lib.tree.node(lib.top(6)), "D", kFolder);
             for (int m = 0; m < kMiddle; ++m) {
-                const int middle =
-                    lib.tree.indexOf(lib.library.addNode(lib.tree.indexOf(folder), "DM", kFolder));
+                TreeNode* middle = add(folder, "DM", kFolder);
                 for (int l = 0; l < kLeaves; ++l) {
-                    lib.library.addNode(middle, "DL", kSubroutine, "code");
+                    add(middle, "DL", kSubroutine);
                 }
             }
             lib.tree.select(lib.tree.indexOf(folder));
