@@ -1,5 +1,7 @@
 #include "render/ide_renderer.h"
 
+#include <algorithm>
+
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
 #include "render/large_buffer.h"
@@ -56,18 +58,6 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
     resetWithRoom(sourceBoxText_, sourceText.size() + sourceText.size() / 8);
     appendSourceBoxText(sourceBoxText_, sourceText);
 
-    lines_.clear();
-    std::size_t start = 0;
-    while (start < sourceText.size()) {
-        const std::size_t end = sourceText.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines_.push_back(sourceText.substr(start));
-            break;
-        }
-        lines_.push_back(sourceText.substr(start, end - start));
-        start = end + 2;
-    }
-
     options_ = options;
     scratch_.clear();
     resetWithRoom(mainHtml_, sourceText.size() * kMainHtmlPerSourceByte);
@@ -79,9 +69,15 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
     outline_.clear();
     fatal_ = false;
 
-    for (cursor_.lineNo = 1; cursor_.lineNo <= lines_.size(); ++cursor_.lineNo) {
-        handleLine(currentLine());
-        if (cursor_.lineNo == lines_.size()) {
+    // Lines end at every CR LF; a last piece after the final CR LF counts only if not empty.
+    cursor_.lineNo = 0;
+    for (std::size_t start = 0; start < sourceText.size();) {
+        const std::size_t end = std::min(sourceText.find("\r\n", start), sourceText.size());
+        ++cursor_.lineNo;
+        cursor_.line = sourceText.substr(start, end - start);
+        start = end + 2;
+        handleLine(cursor_.line);
+        if (start >= sourceText.size()) {
             closeOpenTables();
         }
         if (fatal_) {
@@ -89,6 +85,7 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
         }
         scratch_.clear();
     }
+    cursor_.line = {};
 
     if (fatal_) {
         mainHtml_.insert(0, html::fatalBlock());
@@ -98,11 +95,10 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
         librariesHtml_.append(html::kTableEnd);
     }
     sections_ = SectionFlags{};
-    lines_.clear();
 }
 
 std::string_view IdeRenderer::currentLine() const {
-    return lines_[cursor_.lineNo - 1];
+    return cursor_.line;
 }
 
 void IdeRenderer::handleLine(std::string_view line) {

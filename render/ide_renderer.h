@@ -63,7 +63,8 @@ private:
         void clear();
     };
     struct Cursor {
-        std::size_t lineNo = 0;  // 1-based index of the line being handled
+        std::size_t lineNo = 0;  // 1-based number of the line being handled
+        std::string_view line;   // that line, inside the text being loaded; empty between loads
     };
 
     std::string_view currentLine() const;
@@ -101,7 +102,6 @@ private:
     std::string librariesHtml_;
     std::string libraryRowsHtml_;
     RenderOptions options_;
-    std::vector<std::string_view> lines_;  // into the text being loaded; empty between loads
     std::vector<std::string> flowKeywords_;
     std::vector<std::string> libraryTable_;
     std::unordered_map<std::string, std::string> libraryNames_;  // key to display name

@@ -1,5 +1,6 @@
 #include "render/large_buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -28,6 +29,23 @@ void adviseHugePages([[maybe_unused]] std::string& buffer) {
 }
 
 }  // namespace
+
+void ensureRoom(std::string& buffer, std::size_t bytes) {
+    if (buffer.capacity() >= bytes) {
+        return;
+    }
+    const std::size_t room = std::max(bytes, 2 * buffer.capacity());
+    if (room < kHugeAdviceFrom) {
+        buffer.reserve(room);
+        return;
+    }
+    // Advised before the old contents are copied in, so that the copy lands in huge pages too.
+    std::string grown;
+    grown.reserve(room);
+    adviseHugePages(grown);
+    grown.append(buffer);
+    buffer.swap(grown);
+}
 
 void resetWithRoom(std::string& buffer, std::size_t bytes) {
     buffer.clear();

@@ -13,4 +13,8 @@ namespace codelark {
 /// faulting the fresh memory in costs more than rendering into it.
 void resetWithRoom(std::string& buffer, std::size_t bytes);
 
+/// Makes sure `buffer` has room for `bytes` bytes in all, growing it at least twofold, with
+/// large room backed as in resetWithRoom.
+void ensureRoom(std::string& buffer, std::size_t bytes);
+
 }  // namespace codelark

@@ -1,8 +1,11 @@
 #include "render/statement_row.h"
 
+#include <algorithm>
+
 #include "render/gb_scan.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
+#include "render/large_buffer.h"
 #include "text/gb_text.h"
 
 namespace codelark {
@@ -29,9 +32,19 @@ void appendWithNbsp(std::string& out, std::string_view s, std::size_t from, std:
     out.append(s.substr(run, to - run));
 }
 
+// A text repeated k times is wrapped up to k times, so the counts can be large.
 void appendRepeated(std::string& out, std::string_view piece, std::uint64_t count) {
-    for (std::uint64_t i = 0; i < count; ++i) {
-        out.append(piece);
+    if (count == 0) {
+        return;
+    }
+    ensureRoom(out, out.size() + piece.size() * count);
+    const std::size_t start = out.size();
+    out.append(piece);
+    // Double the copies already written; the room is there, so nothing moves meanwhile.
+    for (std::uint64_t done = 1; done < count;) {
+        const std::uint64_t more = std::min(done, count - done);
+        out.append(out.data() + start, more * piece.size());
+        done += more;
     }
 }
 
@@ -61,6 +74,8 @@ bool StatementRow::append(std::string_view line, const std::vector<std::string>&
         return false;
     }
     marks_.compute(s, openQuotes_, closeQuotes_);
+    // Blanks widen sixfold; the marks make their own room.
+    ensureRoom(out, out.size() + 6 * s.size() + 64);
 
     out.append(html::kCodeRowOpen);
     if (!hasApostrophe_) {
