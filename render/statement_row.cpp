@@ -12,7 +12,7 @@ namespace codelark {
 
 namespace {
 
-// Bytes of the Chinese quotes and of the apostrophe that starts a comment.
+// The Chinese quotes: "“" is A1 B0, "”" is A1 B1.
 constexpr char kQuoteLead = '\xA1';
 constexpr char kOpenQuoteTrail = '\xB0';
 constexpr char kCloseQuoteTrail = '\xB1';
