@@ -141,17 +141,8 @@ void FindDialog::showHint() {
                     MessageIcon::Information);
 }
 
-void FindDialog::showEvent(QShowEvent* event) {
-    optionsWritten_ = false;
-    QDialog::showEvent(event);
-}
-
 void FindDialog::done(int result) {
-    // Ending runs done() again through the close event; one write is enough.
-    if (!optionsWritten_) {
-        optionsWritten_ = true;
-        writeFindOptions(settings_, options_);
-    }
+    writeFindOptions(settings_, options_);
     QDialog::done(result);
 }
 

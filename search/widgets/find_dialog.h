@@ -29,9 +29,6 @@ public:
     /// However the window ends (close box, Esc), the options go to the settings file first.
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void build();
     void fillFromOptions();
@@ -57,7 +54,6 @@ private:
     QCheckBox* multiline_ = nullptr;
     QCheckBox* globalMatch_ = nullptr;
     HyperlinkLabel* hint_ = nullptr;
-    bool optionsWritten_ = false;
 };
 
 }  // namespace codelark::search
