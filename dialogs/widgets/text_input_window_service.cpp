@@ -26,8 +26,8 @@ bool TextInputWindowService::open(const TextInputRequest& request, bool modal) {
     auto* window = new TextInputDialog(request, files_, ui_, owner);
     window_ = window;
     bool confirmed = false;
-    // The results are taken when the window ends, whatever ends it (a confirm, a cancel, an
-    // accepted close, or its owner going away).
+    // The results are taken when the window ends (a confirm, a cancel or an accepted close); a
+    // window that goes away with its owner ends unconfirmed.
     QObject::connect(window, &QDialog::finished, window, [this, window, &confirmed](int) {
         confirmed = window->confirmed();
         resultText_ = window->resultText();
