@@ -103,6 +103,9 @@ void ClipArea::removeSelected() {
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
         notifyRemoved(it->first, it->second);
     }
+    for (ClipAreaListener* l : listeners_) {
+        l->selectionChanged();
+    }
 }
 
 void ClipArea::clear() {

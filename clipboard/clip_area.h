@@ -23,7 +23,8 @@ public:
     virtual void entriesAppended(int /*first*/, int /*count*/) {}
     /// The entries [first, first + count) of the view were removed. The model already holds the
     /// result; several blocks arrive last block first, so each call's rows are still valid in
-    /// the view.
+    /// the view, and a selectionChanged() follows the last block. The view may drop its
+    /// selection meanwhile.
     virtual void entriesRemoved(int /*first*/, int /*count*/) {}
     /// The selection of some entries changed; re-read every entry's flag.
     virtual void selectionChanged() {}

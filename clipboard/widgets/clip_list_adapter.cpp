@@ -51,6 +51,8 @@ ClipListAdapter::ClipListAdapter(QListWidget* list, ClipArea& clips, CommandHand
     : QObject(parent), list_(list), clips_(clips), handler_(std::move(handler)) {
     // A click toggles an entry, as in a multiple-selection list box.
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
+    // One-line labels in one font: the view need not measure every entry.
+    list_->setUniformItemSizes(true);
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
     buildMenu();
@@ -119,11 +121,15 @@ bool ClipListAdapter::eventFilter(QObject* watched, QEvent* event) {
 void ClipListAdapter::entriesAppended(int first, int count) {
     const bool wasSyncing = syncing_;
     syncing_ = true;
+    // One insertion for the whole run: adding a folder's descendants may bring many entries.
+    QStringList texts;
+    texts.reserve(count);
     for (int row = first; row < first + count; ++row) {
-        const ClipEntry& entry = clips_.entry(row);
-        auto* item = new QListWidgetItem(toQString(entry.text));
-        item->setData(Qt::UserRole, entry.recordNumber);
-        list_->insertItem(row, item);
+        texts.push_back(toQString(clips_.entry(row).text));
+    }
+    list_->insertItems(first, texts);
+    for (int row = first; row < first + count; ++row) {
+        list_->item(row)->setData(Qt::UserRole, clips_.entry(row).recordNumber);
     }
     syncing_ = wasSyncing;
 }
@@ -131,8 +137,15 @@ void ClipListAdapter::entriesAppended(int first, int count) {
 void ClipListAdapter::entriesRemoved(int first, int count) {
     const bool wasSyncing = syncing_;
     syncing_ = true;
-    for (int row = first + count - 1; row >= first; --row) {
-        delete list_->takeItem(row);
+    if (first == 0 && count == list_->count()) {
+        list_->clear();
+    } else {
+        // With no selection left in the view, the selection model has no ranges to split per
+        // removed row; the clip area reports the remaining flags after its last block.
+        list_->clearSelection();
+        for (int row = first + count - 1; row >= first; --row) {
+            delete list_->takeItem(row);
+        }
     }
     syncing_ = wasSyncing;
 }
