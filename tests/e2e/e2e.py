@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""End-to-end sessions of the real program: e2e.py SESSION CODELARK CODELARK_CLI ARTIFACT_DIR.
+
+Every session starts its own display, drives the program with real keys and the real clipboard,
+closes it and checks the library with `codelark-cli tree` and the files beside the program.
+"""
+import os
+import stat
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Display, Failure, Program, check, code_matches, gb, wait_until  # noqa: E402
+
+SUBROUTINE = (".版本 2\n\n.子程序 取文本长度, 整数型, 公开\n.参数 文本, 文本型\n"
+              ".局部变量 长度, 整数型\n\n长度 ＝ 取文本长度 (文本)\n"
+              "' 注释\n返回 (长度)\n")
+MODULE = (".版本 2\n\n.程序集 窗口程序集_启动窗口\n.程序集变量 计数, 整数型\n\n"
+          ".子程序 __启动窗口_创建完毕\n\n计数 ＝ 0\n\n.子程序 _按钮1_被单击\n\n计数 ＝ 计数 ＋ 1\n")
+DLL = (".版本 2\n\n.DLL命令 MessageBoxA, 整数型, \"user32\", \"MessageBoxA\"\n"
+       "    .参数 窗口句柄, 整数型\n    .参数 内容, 文本型\n")
+DATATYPE = ".版本 2\n\n.数据类型 坐标, 公开\n    .成员 横, 整数型\n    .成员 纵, 整数型\n"
+
+ARGS = {}
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n")
+
+
+def names(program):
+    return [(level, kind, name) for level, kind, name in program.names()]
+
+
+def session(function):
+    SESSIONS[function.__name__] = function
+    return function
+
+
+SESSIONS = {}
+
+
+PROGRAMS = []
+
+
+def new_program(display, directory=None):
+    program = Program(display, ARGS["program"], ARGS["cli"], directory)
+    PROGRAMS.append(program)
+    return program
+
+
+def select(display, index):
+    """Selects the item at a display position: Home, then Down, all folders being open."""
+    display.key("Home")
+    for _ in range(index):
+        display.key("Down")
+
+
+def expect(program, expected, what):
+    got = names(program)
+    check(got == expected, "%s: %r" % (what, got))
+
+
+@session
+def tree_editing(d):
+    # Each step ends with a close and a look at the library, then a fresh start.
+    root = (1, 0, "易语言代码")
+    p = new_program(d).start()
+    d.key("Home", "1")
+    d.type("F")
+    d.key("Return")
+    for kind, name in ((1, "G"), (3, "S1"), (3, "S2")):
+        # The label edit of a node made inside a folder may take the selection: pick F again.
+        select(d, 1)
+        d.key(str(kind))
+        d.type(name)
+        d.key("Return")
+    p.close()
+    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S1"), (3, 2, "S2")], "created")
+    p.start()
+    select(d, 4)
+    d.key("shift+Up")
+    p.close()
+    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S2"), (3, 2, "S1")], "moved up")
+    p.start()
+    select(d, 3)
+    d.key("shift+Right")
+    p.close()
+    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (4, 2, "S2"), (3, 2, "S1")], "moved right")
+    p.start()
+    select(d, 3)
+    d.key("shift+Left")
+    p.close()
+    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S1"), (3, 2, "S2")], "moved left")
+    p.start()
+    select(d, 3)
+    d.key("shift+Down")
+    select(d, 2)
+    d.key("shift+Up")  # the first child stays where it is
+    select(d, 4)
+    d.key("F2")
+    d.type("Renamed")
+    d.key("Return")
+    p.close()
+    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S2"), (3, 2, "Renamed")],
+           "moved down and renamed")
+    # The other kinds under the root, one left at its default name; converts, one refused.
+    p.start()
+    for kind in (2, 5, 6, 7, 8):
+        d.key("Home", str(kind))
+        d.type("N%d" % kind)
+        d.key("Return")
+    d.key("Home", "4", "Escape")
+    d.key("ctrl+7")  # the DLL command left at its default name becomes a constant
+    select(d, 1)
+    d.key("ctrl+3")  # a folder with children is refused
+    p.settle()
+    d.screenshot("tree_editing")
+    p.close()
+    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S2"), (3, 2, "Renamed"),
+               (2, 1, "N2"), (2, 4, "N5"), (2, 5, "N6"), (2, 6, "N7"), (2, 7, "N8"),
+               (2, 6, "新接口")], "all kinds")
+
+
+@session
+def delete_answers(d):
+    p = new_program(d).start()
+    d.key("Home", "1")
+    d.type("F")
+    d.key("Return")
+    for name in ("A", "B"):
+        d.key("3")
+        d.type(name)
+        d.key("Return")
+    d.key("Home", "3")
+    d.type("Leaf")
+    d.key("Return")
+    d.key("Home", "1")
+    d.type("Empty")
+    d.key("Return")
+    # root, F, A, B, Leaf, Empty: a leaf and an empty folder go without a question.
+    select(d, 5)
+    d.key("Delete")
+    select(d, 4)
+    d.key("Delete")
+    select(d, 1)
+    d.key("Delete")
+    p.answer("Escape")
+    d.key("Home", "Delete")
+    p.answer("Escape")
+    p.close()
+    check(names(p) == [(1, 0, "易语言代码"), (2, 0, "F"), (3, 2, "A"), (3, 2, "B")],
+          "after the refused deletes: %r" % names(p))
+    p.start()
+    select(d, 1)
+    d.key("Delete")
+    p.answer("Return")
+    d.key("Home", "3")
+    d.type("Kept")
+    d.key("Return")
+    p.close()
+    check(names(p) == [(1, 0, "易语言代码"), (2, 2, "Kept")],
+          "after deleting the folder: %r" % names(p))
+    p.start()
+    d.key("Home", "Delete")
+    p.answer("Return")
+    p.close()
+    check(names(p) == [(1, 0, "易语言代码")], "after emptying: %r" % names(p))
+
+
+@session
+def paste_new_nodes(d):
+    p = new_program(d).start()
+    d.key("Home")
+    cases = [(SUBROUTINE, "alt+0"), (crlf(SUBROUTINE), "alt+0"), (MODULE, "alt+0"),
+             (crlf(DLL), "alt+0"), (DATATYPE, "alt+0"), (crlf(SUBROUTINE), "alt+5")]
+    for text, key in cases:
+        d.set_clipboard(text.encode("utf-8"))
+        d.key("Home", key)
+        p.settle(0.5)
+    # Without a declaration, and empty: nothing is created.
+    d.set_clipboard("just words".encode("utf-8"))
+    d.key("Home", "alt+0")
+    p.settle()
+    p.close()
+    items = p.tree()
+    got = [(i["level"], i["kind"], i["name"]) for i in items]
+    # A declaration line without a comma keeps its carriage return in the name.
+    expected = [(1, 0, "易语言代码"), (2, 2, "取文本长度"), (2, 2, "取文本长度"),
+                (2, 1, "窗口程序集_启动窗口\r"), (2, 3, "MessageBoxA"), (2, 7, "坐标"),
+                (2, 4, "取文本长度")]
+    check(got == expected, "pasted nodes: %r" % got)
+    # The code is the whole clipboard text, in GB18030 with CR LF line ends.
+    for item, (text, _) in zip(items[1:], cases):
+        check(code_matches(item, gb(crlf(text))), "code of %s" % item["name"])
+
+
+@session
+def batch_paste_and_clip_area(d):
+    p = new_program(d).start()
+    subs = "".join(".子程序 子程序%d, 整数型\n.参数 甲, 整数型\n\n返回 (%d)\n\n" % (i, i)
+                   for i in range(1, 6))
+    d.set_clipboard((".版本 2\n\n" + subs).encode("utf-8"))
+    d.key("Home")
+    # Tool-bar button 14 runs the batch paste of subroutines; find it by its position.
+    x, y, w, h = p.geometry()
+    d.click(x + 401 - 52, y + 85 - 90)
+    p.settle(1.5)
+    box = [w for w in d.visible_windows(p.proc.pid) if w != p.window]
+    if box:  # a confirmation or result message
+        p.answer("Return")
+    p.settle()
+    # Copy two nodes out through the clip area.
+    select(d, 1)
+    d.key("ctrl+t")
+    select(d, 2)
+    d.key("ctrl+t")
+    p.settle()
+    # The clip list's own keys: 1 selects every entry, 0 copies their code.
+    x, y, w, h = p.geometry()
+    d.click(x + 406 - 52, y + 114 - 90)
+    p.click_at(0.7, 0.5)
+    d.set_clipboard(b"before")
+    d.key("1", "0")
+    p.settle()
+    copied = d.clipboard()
+    d.screenshot("batch_paste_and_clip_area")
+    p.close()
+    got = names(p)
+    check(got[0] == (1, 0, "易语言代码") and len(got) >= 6,
+          "batch paste made %r" % got)
+    check([n for _, _, n in got[1:6]] == ["子程序%d" % i for i in range(1, 6)],
+          "batch paste names: %r" % got)
+    check(all(k == 2 for _, k, _ in got[1:6]), "batch paste kinds: %r" % got)
+    check("子程序1".encode() in copied and "子程序2".encode() in copied,
+          "clip area copy gave %r" % copied[:200])
+
+
+@session
+def code_edit_and_page(d):
+    p = new_program(d).start()
+    d.set_clipboard(SUBROUTINE.encode("utf-8"))
+    d.key("Home", "alt+0")
+    d.key("Home", "3")
+    d.type("Other")
+    d.key("Return")
+    select(d, 1)
+    p.settle()
+    check(os.path.exists(p.file("$ide.Html")), "no page file while a node is shown")
+    page = open(p.file("$ide.Html"), "rb").read()
+    check("取文本长度".encode("gb18030") in page, "the page does not show the subroutine")
+    # Edit the code: click into the text view, add a line at the end, select another node.
+    p.click_at(0.7, 0.5)
+    d.key("ctrl+End")
+    d.type("X=1")
+    p.settle()
+    p.click_at(0.15, 0.2)
+    select(d, 2)
+    select(d, 1)
+    p.settle()
+    # The page tab, for a look at the rendered page.
+    x, y, w, h = p.geometry()
+    d.click(x + 340 - 52, y + 114 - 90)
+    p.settle(3)
+    d.screenshot("main_window_page")
+    p.close()
+    check(not os.path.exists(p.file("$ide.Html")), "the page file outlived the program")
+    items = p.tree()
+    check(code_matches(items[1], gb(crlf(SUBROUTINE) + "X=1")),
+          "edited code not stored: %r" % items[1]["code"])
+
+
+def run_find(d, options, selected_before, expected):
+    p = new_program(d, FIND_DIR[0])
+    with open(p.file("Codelark.ini"), "wb") as f:
+        f.write(("[树型框]\r\n现行选中项=%d\r\n[查找]\r\n" % selected_before).encode("gb18030"))
+        for key, value in options.items():
+            f.write(("%s=%s\r\n" % (key, value)).encode("gb18030"))
+    p.start()
+    d.key("F3")
+    p.settle()
+    if expected == 0:
+        p.answer("Return")
+    p.close()
+    ini = p.ini().decode("gb18030")
+    check("现行选中项=%d" % expected in ini, "find %r selected: %s" % (options, ini))
+
+
+FIND_DIR = [None]
+
+
+@session
+def find_modes(d):
+    p = new_program(d).start()
+    d.set_clipboard(SUBROUTINE.encode("utf-8"))
+    d.key("Home", "alt+0")
+    for name in ("alpha", "Beta", "gamma.x"):
+        d.key("Home", "3")
+        d.type(name)
+        d.key("Return")
+    p.close()
+    FIND_DIR[0] = p.dir
+    # root, 取文本长度, alpha, Beta, gamma.x
+    run_find(d, {"查找对象": 0, "查找模式": 0, "查找内容": "beta"}, 0, 3)
+    run_find(d, {"查找对象": 0, "查找模式": 1, "查找内容": "g*.x", "精确匹配": "真"}, 0, 4)
+    run_find(d, {"查找对象": 1, "查找模式": 2, "查找内容": "返回 \\(长度\\)"}, 0, 1)
+    run_find(d, {"查找对象": 0, "查找模式": 0, "查找内容": "nothing"}, 0, 0)
+
+
+@session
+def layout_comes_back(d):
+    p = new_program(d).start()
+    first = p.ini() if os.path.exists(p.file("Codelark.ini")) else b""
+    # Keep-on-top from the tool bar (button 26), then close and start again.
+    x, y, w, h = p.geometry()
+    p.close()
+    ini = p.ini().decode("gb18030")
+    check("保持前端=假" in ini, "layout at first close: %s" % ini)
+    text = ini.replace("工具栏=真", "工具栏=假").replace("保持前端=假", "保持前端=真")
+    text = text.replace("宽度=552", "宽度=900")
+    with open(p.file("Codelark.ini"), "wb") as f:
+        f.write(text.encode("gb18030"))
+    p.start()
+    geometry = p.geometry()
+    d.screenshot("layout_restored")
+    p.close()
+    again = p.ini().decode("gb18030")
+    for line in ("工具栏=假", "保持前端=真"):
+        check(line in again, "%s not kept: %s" % (line, again))
+    check(geometry[2] >= 850, "window width not restored: %r" % (geometry,))
+
+
+def main():
+    name, ARGS["program"], ARGS["cli"], artifacts = sys.argv[1:5]
+    if name not in SESSIONS:
+        print("unknown session " + name)
+        return 2
+    display = Display(artifacts)
+    try:
+        SESSIONS[name](display)
+    except Failure as failure:
+        display.screenshot(name + "-failure")
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        for program in PROGRAMS:
+            program.kill()
+        display.close()
+    print("passed: " + name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
