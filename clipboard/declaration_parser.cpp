@@ -22,19 +22,27 @@ int kindOfDeclarationKeyword(std::string_view keyword) {
     return kProgramSet;  // "程序集", and keywords that matched only regardless of case
 }
 
-Declaration parseDeclaration(std::string_view text, bool wantKind) {
-    search::RegexMatcher matcher;
-    matcher.create(GB("\\.(程序集|子程序|DLL命令|数据类型|常量)\\s([^,\\n]*)"), true, false, false);
+DeclarationReader::DeclarationReader() {
+    matcher_.create(GB("\\.(程序集|子程序|DLL命令|数据类型|常量)\\s([^,\\n]*)"), true, false,
+                    false);
+}
+
+Declaration DeclarationReader::read(std::string_view text, bool wantKind) {
     Declaration result;
-    if (matcher.execute(text) < 1) {
+    if (matcher_.execute(text) < 1) {
         return result;
     }
     result.found = true;
-    result.name = matcher.subMatchText(1, 2);
+    result.name = matcher_.subMatchText(1, 2);
     if (wantKind) {
-        result.kind = kindOfDeclarationKeyword(matcher.subMatchText(1, 1));
+        result.kind = kindOfDeclarationKeyword(matcher_.subMatchText(1, 1));
     }
     return result;
+}
+
+Declaration parseDeclaration(std::string_view text, bool wantKind) {
+    DeclarationReader reader;
+    return reader.read(text, wantKind);
 }
 
 }  // namespace codelark::clipboard

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/regex_matcher.h"
+
 namespace codelark::clipboard {
 
 struct Declaration {
@@ -18,6 +20,17 @@ struct Declaration {
 
 /// The first match of the declaration pattern anywhere in `text`, wherever it stands.
 Declaration parseDeclaration(std::string_view text, bool wantKind);
+
+/// Reads many texts with one compiled pattern (a batch paste reads one per piece); each read
+/// gives what parseDeclaration gives.
+class DeclarationReader final {
+public:
+    DeclarationReader();
+    Declaration read(std::string_view text, bool wantKind);
+
+private:
+    search::RegexMatcher matcher_;
+};
 
 /// The kind a declaration keyword stands for; keywords that matched only because case was ignored
 /// (such as "dll命令") give 1 代码.

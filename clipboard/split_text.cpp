@@ -46,13 +46,14 @@ std::vector<BatchPiece> cutBatch(std::string_view text, BatchSort sort) {
     const std::string& separator = batchSortInfo(sort).separator;
     std::vector<std::string> pieces = splitText(text, separator);
     std::vector<BatchPiece> result;
+    DeclarationReader reader;
     // The first piece is what stands before the first separator: a version line, a module header.
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         if (pieces[i].empty()) {
             continue;
         }
         std::string code = separator + pieces[i];
-        Declaration declaration = parseDeclaration(code, false);
+        Declaration declaration = reader.read(code, false);
         if (!declaration.found) {
             continue;
         }
