@@ -1,10 +1,6 @@
 // codelark-cli render: the page that the main window writes for a source text.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,18 +23,29 @@ void printRenderUsage() {
 }
 
 bool readAll(const char* path, std::string& out) {
-    if (path == nullptr || std::strcmp(path, "-") == 0) {
-        std::ostringstream content;
-        content << std::cin.rdbuf();
-        out = content.str();
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const bool fromStdin = path == nullptr || std::strcmp(path, "-") == 0;
+    std::FILE* file = fromStdin ? stdin : std::fopen(path, "rb");
+    if (file == nullptr) {
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // A file's size is known beforehand; the whole text is then read into room made once.
+    if (!fromStdin && std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0) {
+            out.reserve(static_cast<std::size_t>(size));
+        }
+        std::rewind(file);
+    }
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        out.append(chunk, got);
+    }
+    const bool ok = std::ferror(file) == 0;
+    if (!fromStdin) {
+        std::fclose(file);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -85,7 +92,8 @@ int runRenderCommand(int argc, char** argv) {
     renderer.loadSource(utf8 ? text::fromUtf8(input) : input, options);
     std::vector<OutlineEntry> noOutline;
     const std::string page = renderer.renderPage(credit, sourceBox, noOutline, false);
-    const std::string output = utf8 ? text::toUtf8(page) : page;
+    const std::string converted = utf8 ? text::toUtf8(page) : std::string();
+    const std::string& output = utf8 ? converted : page;
     if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
         std::fflush(stdout) != 0) {
         std::fputs("codelark-cli render: cannot write the page\n", stderr);
