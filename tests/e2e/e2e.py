@@ -26,7 +26,7 @@ ARGS = {}
 
 
 def crlf(text):
-    return text.replace("\n", "\r\n")
+    return text.replace("\r\n", "\n").replace("\n", "\r\n")
 
 
 def names(program):
@@ -193,8 +193,7 @@ def paste_new_nodes(d):
     check(got == expected, "pasted nodes: %r" % got)
     # The code is the whole clipboard text, in GB18030 with CR LF line ends.
     for item, (text, _) in zip(items[1:], cases):
-        check(item["code"]["bytes"] == len(gb(crlf(text))),
-              "code of %s: %r" % (item["name"], item["code"]))
+        check(code_matches(item, gb(crlf(text))), "code of %s: %r" % (item["name"], item["code"]))
 
 
 @session
