@@ -156,8 +156,7 @@ void PageView::ensureView() {
     view_->setPage(page);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     connect(view_, &QWebEngineView::loadFinished, this, &PageView::pageLoaded);
-    layout()->addWidget(view_);
-    view_->setUrl(QUrl(QStringLiteral("about:blank")));
+    layout()->addWidget(view_);  // a new view shows "about:blank"
 }
 
 void PageView::pageChanged() {
