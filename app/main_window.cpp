@@ -89,6 +89,9 @@ void MainWindow::buildWidgets() {
     });
     connect(editor_, &QPlainTextEdit::textChanged, this, &MainWindow::codeTextChanged);
 
+    // Tab leads from the tree straight into the code.
+    setTabOrder(tree_, editor_);
+
     status_ = new StatusStrip(*images_, this);
     status_->setObjectName(QStringLiteral("状态条"));
 

@@ -1,6 +1,8 @@
 #include "app/program_location.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace codelark::app {
@@ -11,6 +13,17 @@ std::filesystem::path toPath(const QString& s) {
     return std::filesystem::path(s.toStdU16String());
 }
 
+// Asks the file system without writing anything into a directory that exists: a second start
+// on a running program's directory must leave no trace there.
+bool writableDirectory(const std::filesystem::path& path) {
+    const QString dir = QString::fromStdU16String(path.u16string());
+    if (dir.isEmpty() || (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))) {
+        return false;
+    }
+    const QFileInfo info(dir);
+    return info.isDir() && info.isWritable();
+}
+
 }  // namespace
 
 ProgramPaths locateProgramFiles() {
@@ -19,7 +32,7 @@ ProgramPaths locateProgramFiles() {
     if (!userData.isEmpty()) {
         candidates.push_back(toPath(userData));
     }
-    return pathsIn(chooseDataDirectory(candidates));
+    return pathsIn(chooseDataDirectory(candidates, writableDirectory));
 }
 
 }  // namespace codelark::app
