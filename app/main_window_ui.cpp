@@ -105,7 +105,8 @@ std::string MainWindow::clipboardText() {
 }
 
 void MainWindow::setClipboardText(std::string_view text) {
-    QApplication::clipboard()->setText(fromProgramText(text));
+    // The IDE reads CR LF line ends; the stored text goes out as it is kept.
+    QApplication::clipboard()->setText(dialogs::toQString(text::toCrlf(text)));
 }
 
 std::string MainWindow::codeText() {
