@@ -1,42 +1,72 @@
 #include <QApplication>
-#include <QDir>
 
+#include "app/core/library_preload.h"
 #include "app/main_window.h"
 #include "app/page_view.h"
 #include "app/platform.h"
 #include "app/program_location.h"
 #include "app/single_instance.h"
 
-int main(int argc, char* argv[]) {
-    using namespace codelark::app;
+namespace {
 
+using namespace codelark::app;
+
+// Where the files are, and whether this process may use them, are settled before the window
+// system starts, so that the library can load meanwhile.
+int run(int argc, char* argv[]) {
+    std::filesystem::path programDirectory = executableDirectory();
+    std::unique_ptr<SingleInstance> instance;
+    std::unique_ptr<LibraryPreloader> preloader;
+    ProgramPaths paths;
+    const auto lockIn = [&](const std::filesystem::path& directory) {
+        paths = locateProgramFiles(directory);
+        instance =
+            std::make_unique<SingleInstance>(QString::fromStdU16String(paths.lockPath.u16string()));
+        return instance->lock();
+    };
+    bool first = true;
+    if (!programDirectory.empty()) {
+        first = lockIn(programDirectory);
+        if (first) {
+            preloader = std::make_unique<LibraryPreloader>(paths);
+        }
+    }
+
+    QApplication app(argc, argv);
+    if (programDirectory.empty()) {
+        first =
+            lockIn(std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
+    }
+    if (!first) {
+        instance->notifyRunning();
+        return 0;
+    }
+    instance->listen();
+
+    MainWindowOptions options;
+    options.paths = paths;
+    options.preloader = std::move(preloader);
+    MainWindow window(std::move(options));
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
+                     &MainWindow::bringToFront);
+    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
+    window.show();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
     if (runningAsSuperuser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         // The web engine's sandbox refuses to run as root.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    PageView::registerScheme();
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Codelark"));
-    QApplication::setOrganizationName(QStringLiteral("Codelark"));
-    QApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QCoreApplication::setApplicationName(QStringLiteral("Codelark"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Codelark"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
     // The window may be hidden behind the tray icon when it is closed; its own signal ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    MainWindowOptions options;
-    options.paths = locateProgramFiles();
-
-    SingleInstance instance(QString::fromStdU16String(options.paths.lockPath.u16string()));
-    if (!instance.acquire()) {
-        instance.notifyRunning();
-        return 0;
-    }
-
-    MainWindow window(std::move(options));
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
-                     &MainWindow::bringToFront);
-    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
-    window.show();
-    return QApplication::exec();
+    PageView::registerScheme();
+    return run(argc, argv);
 }

@@ -26,7 +26,10 @@ namespace codelark::app {
 
 MainWindow::MainWindow(MainWindowOptions options)
     : QWidget(nullptr), options_(std::move(options)), images_(std::make_unique<ImageList>()) {
-    bench_ = std::make_unique<Workbench>(options_.paths, *this, *this);
+    bench_ = std::make_unique<Workbench>(
+        options_.paths, *this, *this,
+        options_.preloader ? options_.preloader->take() : std::unique_ptr<OpenedLibrary>());
+    options_.preloader.reset();
     buildWidgets();
     start();
 }

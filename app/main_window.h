@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/core/command_id.h"
+#include "app/core/library_preload.h"
 #include "app/core/program_paths.h"
 #include "app/core/window_controls.h"
 #include "app/core/window_layout.h"
@@ -43,6 +44,8 @@ struct MainWindowOptions {
         messageBox;
     /// Put an icon into the notification area (when the desktop has one).
     bool trayIcon = true;
+    /// Opens the library while the rest starts; without it the window opens the library itself.
+    std::unique_ptr<LibraryPreloader> preloader;
 };
 
 class MainWindow final : public QWidget, public UserInterface, public WindowControls {

@@ -14,4 +14,15 @@ bool runningAsSuperuser() {
 #endif
 }
 
+std::filesystem::path executableDirectory() {
+#if defined(__linux__)
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute()) {
+        return self.parent_path();
+    }
+#endif
+    return {};
+}
+
 }  // namespace codelark::app

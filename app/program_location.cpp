@@ -1,6 +1,5 @@
 #include "app/program_location.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -26,8 +25,8 @@ bool writableDirectory(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProgramPaths locateProgramFiles() {
-    std::vector<std::filesystem::path> candidates{toPath(QCoreApplication::applicationDirPath())};
+ProgramPaths locateProgramFiles(const std::filesystem::path& programDirectory) {
+    std::vector<std::filesystem::path> candidates{programDirectory};
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!userData.isEmpty()) {
         candidates.push_back(toPath(userData));

@@ -30,9 +30,16 @@ QString SingleInstance::serverNameFor(const QString& lockPath) {
     return QStringLiteral("codelark-") + QString::fromLatin1(hash);
 }
 
-bool SingleInstance::acquire() {
-    if (!lock_.tryLock(0)) {
+bool SingleInstance::lock() {
+    return lock_.isLocked() || lock_.tryLock(0);
+}
+
+bool SingleInstance::listen() {
+    if (!lock_.isLocked()) {
         return false;
+    }
+    if (server_ != nullptr) {
+        return true;
     }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);

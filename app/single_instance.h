@@ -21,7 +21,10 @@ public:
     ~SingleInstance() override;
 
     /// Takes the lock and starts listening; false when another live process holds it.
-    bool acquire();
+    bool acquire() { return lock() && listen(); }
+    /// The two halves: the lock needs no application object, listening does.
+    bool lock();
+    bool listen();
     /// Asks the process that holds the lock to show its window; false when it cannot be reached.
     bool notifyRunning(int timeoutMs = 3000);
 

@@ -7,37 +7,43 @@
 
 namespace codelark::app {
 
-Workbench::Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControls& window)
+Workbench::Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControls& window,
+                     std::unique_ptr<OpenedLibrary> preloaded)
     : paths_(paths),
       ui_(ui),
       window_(window),
-      library_(store_, tree_),
+      preloaded_(preloaded != nullptr),
+      opened_(preloaded ? std::move(preloaded) : std::make_unique<OpenedLibrary>()),
       status_(ui),
       settings_(paths.settingsPath),
       page_([this](std::string_view source) { return renderer_.renderForView(source); },
             paths.pagePath),
-      workspace_{library_, ui_, status_, display_} {
-    nodeDisplay_ = std::make_unique<NodeDisplay>(library_, ui_, status_, display_, settings_,
-                                                 aboutText(paths_.directory));
-    tree_.addListener(nodeDisplay_.get());
+      workspace_{opened_->library, ui_, status_, display_} {
+    nodeDisplay_ = std::make_unique<NodeDisplay>(opened_->library, ui_, status_, display_,
+                                                 settings_, aboutText(paths_.directory));
+    tree().addListener(nodeDisplay_.get());
     bindAllCommands(commands_, *this);
 }
 
 Workbench::~Workbench() {
-    tree_.removeListener(nodeDisplay_.get());
+    tree().removeListener(nodeDisplay_.get());
 }
 
 void Workbench::openLibraryAtStart() {
-    makeStartupCopies(paths_.storePath);
-    const LibraryStartResult result = library_.openOrCreateAtStart(paths_.storePath);
-    if (!result.warning.empty()) {
-        ui_.showMessage(result.warning, MessageIcon::Warning);
+    if (!preloaded_) {
+        makeStartupCopies(paths_.storePath);
+        opened_->warning = library().openOrCreateAtStart(paths_.storePath).warning;
+    }
+    preloaded_ = false;
+    if (!opened_->warning.empty()) {
+        ui_.showMessage(opened_->warning, MessageIcon::Warning);
+        opened_->warning.clear();
     }
 }
 
 void Workbench::restoreSelection() {
     ui_.setCurrentTab(settings_.readInteger(keys::tabSection(), keys::currentItem(), 0));
-    tree_.select(settings_.readInteger(keys::treeSection(), keys::currentItem(), 0));
+    tree().select(settings_.readInteger(keys::treeSection(), keys::currentItem(), 0));
 }
 
 void Workbench::readSearchOptions() {
@@ -57,9 +63,9 @@ void Workbench::closeDown(const LayoutState& layout) {
         return;
     }
     closed_ = true;
-    library_.syncParentLinks();
-    store_.purgeDeleted();
-    store_.closeStore();
+    library().syncParentLinks();
+    store().purgeDeleted();
+    store().closeStore();
     page_.removeFile();
     saveLayout(settings_, layout);
 }

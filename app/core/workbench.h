@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/command_table.h"
+#include "app/core/library_preload.h"
 #include "app/core/node_display.h"
 #include "app/core/page_publisher.h"
 #include "app/core/program_paths.h"
@@ -39,13 +40,17 @@ struct TreeEvents {
 
 class Workbench final {
 public:
-    Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControls& window);
+    /// `preloaded`: the library already opened by openLibraryForStart (its warning not yet
+    /// shown); without it the bench opens the library itself in openLibraryAtStart().
+    Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControls& window,
+              std::unique_ptr<OpenedLibrary> preloaded = nullptr);
     ~Workbench();
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
     // --- Start, in this order (the window restores its layout after them) ---------------------
-    /// Makes the start-up copies, then opens or creates the library (warning on failure).
+    /// Makes the start-up copies, then opens or creates the library (warning on failure); with
+    /// a preloaded library only its warning is left to show.
     void openLibraryAtStart();
     /// Makes the saved tab current and selects the saved tree item.
     void restoreSelection();
@@ -67,9 +72,9 @@ public:
     const ProgramPaths& paths() const { return paths_; }
     UserInterface& ui() { return ui_; }
     WindowControls& window() { return window_; }
-    RecordStore& store() { return store_; }
-    TreeModel& tree() { return tree_; }
-    CodeLibrary& library() { return library_; }
+    RecordStore& store() { return opened_->store; }
+    TreeModel& tree() { return opened_->tree; }
+    CodeLibrary& library() { return opened_->library; }
     StatusBar& status() { return status_; }
     DisplayState& display() { return display_; }
     NodeDisplay& nodeDisplay() { return *nodeDisplay_; }
@@ -98,9 +103,8 @@ private:
     search::RegexMatcher searchMatcher_;
     IdeRenderer renderer_;
 
-    RecordStore store_;
-    TreeModel tree_;
-    CodeLibrary library_;
+    bool preloaded_ = false;  // the library came opened; its warning is still to show
+    std::unique_ptr<OpenedLibrary> opened_;
     StatusBar status_;
     DisplayState display_;
     SettingsFile settings_;

@@ -111,6 +111,33 @@ TEST_F(WorkbenchTest, ClosingTwiceRunsOnce) {
     EXPECT_FALSE(fs::exists(dir / "Codelark.ini"));
 }
 
+TEST_F(WorkbenchTest, PreloadedLibraryIsTakenAsOpenedAndItsWarningShownAtItsStep) {
+    {
+        auto bench = start();
+        bench->library().addNode(0, "A", 2, "code A");
+        bench->closeDown(window.layout);
+    }
+    LibraryPreloader preloader(pathsIn(dir.path()));
+    Workbench bench(pathsIn(dir.path()), ui, window, preloader.take());
+    EXPECT_TRUE(fs::exists(dir / "Codelark.edb.bak"));
+    EXPECT_EQ(bench.tree().count(), 2);
+    EXPECT_TRUE(preloader.take() == nullptr);
+    bench.openLibraryAtStart();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(bench.tree().count(), 2);
+
+    // A directory where no store can be made: the warning waits for the window's step.
+    std::ofstream(dir / "file") << "x";
+    const ProgramPaths nowhere = pathsIn(dir / "file");
+    Workbench failed(nowhere, ui, window, openLibraryForStart(nowhere));
+    EXPECT_TRUE(ui.messages.empty());
+    failed.openLibraryAtStart();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, gb("数据库创建失败，请检查磁盘是否可用，或您是否有写出权限！"));
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(failed.tree().isEmpty());
+}
+
 TEST_F(WorkbenchTest, TabChosenIsStored) {
     auto bench = start();
     bench->tabChosen(1);

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Time from the start of the Codelark process to its window being on screen, with an empty
+# library and with the 100,000-node library that app_bench builds, alternating runs so that both
+# see the same machine. Runs under Xvfb without a window manager.
+# Usage: startup_time.sh BUILD_DIR [RUNS]   (run BUILD_DIR/bench/app/app_bench once before)
+set -euo pipefail
+
+if [[ ${1:-} == --measure ]]; then
+    shift
+    program=$1
+    start=$(date +%s%N)
+    "$program" >/dev/null 2>&1 &
+    app=$!
+    until xdotool search --onlyvisible --name "^Codelark 1\.4" >/dev/null 2>&1; do
+        kill -0 "$app" 2>/dev/null || { echo "the program ended before its window showed" >&2; exit 1; }
+    done
+    shown=$(date +%s%N)
+    echo $(((shown - start) / 1000000))
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    exit
+fi
+if [[ ${1:-} == --session ]]; then
+    shift
+    runs=$1
+    shift
+    declare -A times
+    for ((r = 0; r < runs; r++)); do
+        for dir in "$@"; do
+            times[$dir]+="$(bash "$0" --measure "$dir/Codelark") "
+        done
+    done
+    for dir in "$@"; do
+        sorted=$(tr ' ' '\n' <<<"${times[$dir]}" | grep . | sort -n)
+        median=$(sed -n "$(((runs + 1) / 2))p" <<<"$sorted")
+        echo "$(basename "$dir"): median ${median} ms of: $(tr '\n' ' ' <<<"$sorted")"
+    done
+    exit
+fi
+
+build=$1
+runs=${2:-7}
+large=${TMPDIR:-/tmp}/codelark-app-bench-100000
+[[ -f $large/complete ]] || { echo "run $build/bench/app/app_bench first" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/empty" "$work/large"
+cp "$large"/Codelark.edb "$large"/Codelark.edt "$work/large/"
+cp "$build/app/Codelark" "$work/empty/"
+cp "$build/app/Codelark" "$work/large/"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --session "$runs" "$work/empty" "$work/large"
