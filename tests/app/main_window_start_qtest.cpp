@@ -1,5 +1,6 @@
 // The main window's start, node display, text boundary and page file.
 
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <fstream>
@@ -175,6 +176,19 @@ private slots:
         QCOMPARE(w->bench().tree().selected(), 2);
         QCOMPARE(w->editor()->codeText(), std::string("code B"));
         QVERIFY(fs::exists(dir / "Codelark.edb.bak"));
+    }
+
+    void clipboardTextCrossesTheBoundary() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = run.open();
+        QApplication::clipboard()->setText(qs("甲\n乙\r\n丙"));
+        QCOMPARE(w->clipboardText(), gb("甲\r\n乙\r\n丙"));
+        // Going out, line ends stay CR LF, as the development environment reads them.
+        w->setClipboardText(gb("中\r\n文\n"));
+        QCOMPARE(QApplication::clipboard()->text(), qs("中\r\n文\r\n"));
+        QApplication::clipboard()->clear();
+        QCOMPARE(w->clipboardText(), std::string());
     }
 
     void closingWritesNoPendingEdit() {
