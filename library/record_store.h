@@ -112,6 +112,19 @@ public:
         RecordStore& store_;
     };
 
+    /// Reads many records under one read lock (a scan over the whole library); writes inside it
+    /// are grouped as in a Transaction.
+    class ReadScope final {
+    public:
+        explicit ReadScope(RecordStore& store);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        RecordStore& store_;
+    };
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

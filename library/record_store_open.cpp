@@ -38,7 +38,10 @@ std::string tableSql(const std::vector<FieldSpec>& fields, bool memo) {
 
 bool createMemoFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields) {
     sqlite::Connection db = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
-    if (!db || !sqlite::exec(db.get(), "BEGIN")) {
+    // Code texts of a few KB each: larger pages hold several of them instead of one per page,
+    // which halves the file and speeds up a scan over the whole library.
+    if (!db || !sqlite::exec(db.get(), "PRAGMA page_size=16384") ||
+        !sqlite::exec(db.get(), "BEGIN")) {
         return false;
     }
     const bool ok = sqlite::exec(db.get(),

@@ -216,4 +216,18 @@ RecordStore::Transaction::~Transaction() {
     store_.impl_->end();
 }
 
+RecordStore::ReadScope::ReadScope(RecordStore& store) : store_(store) {
+    Impl& d = *store_.impl_;
+    d.begin();
+    // Without an open transaction every read takes and drops the file locks and rechecks the
+    // schema; one read transaction keeps the lock and the page cache for the whole scan.
+    if (d.db && sqlite3_get_autocommit(d.db.get()) != 0) {
+        sqlite::exec(d.db.get(), "BEGIN");
+    }
+}
+
+RecordStore::ReadScope::~ReadScope() {
+    store_.impl_->end();
+}
+
 }  // namespace codelark

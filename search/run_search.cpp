@@ -12,6 +12,7 @@ namespace codelark::search {
 int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
               RecordStore& store) {
     SearchHitTest hitTest(options, matcher);
+    RecordStore::ReadScope readScope(store);
     const int count = tree.count();
     std::string joined;
     for (int i = tree.selected() + 1; i < count; ++i) {
