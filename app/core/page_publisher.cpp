@@ -10,7 +10,7 @@ PagePublisher::PagePublisher(Renderer render, std::filesystem::path pagePath)
 
 bool PagePublisher::publish(std::string_view source) {
     const std::string page = render_ ? render_(source) : std::string();
-    // The web view reads the file while this writes it only between two events, never during.
+    // Replaced in place: the web view only reads it after this returns, on a later event.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
         std::fopen(pagePath_.string().c_str(), "wb"), &std::fclose);
     if (!file) {
