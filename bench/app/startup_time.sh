@@ -8,13 +8,27 @@ set -euo pipefail
 if [[ ${1:-} == --measure ]]; then
     shift
     program=$1
+    log=$(dirname "$program")/../$(basename "$(dirname "$program")").log
+    # One X client watches the root window for the first top-level window being mapped.
+    coproc WATCH { exec stdbuf -oL xev -root -event substructure; }
+    sleep 0.3
     start=$(date +%s%N)
-    "$program" >/dev/null 2>&1 &
+    "$program" >"$log" 2>&1 &
     app=$!
-    until xdotool search --onlyvisible --name "^Codelark 1\.4" >/dev/null 2>&1; do
-        kill -0 "$app" 2>/dev/null || { echo "the program ended before its window showed" >&2; exit 1; }
+    mapped=""
+    while read -r -t 30 line <&"${WATCH[0]}"; do
+        [[ $line == *MapNotify* ]] && mapped=1
+        if [[ -n $mapped && $line == *"override NO"* ]]; then
+            break
+        fi
     done
     shown=$(date +%s%N)
+    kill "$WATCH_PID" 2>/dev/null || true
+    if ! kill -0 "$app" 2>/dev/null || [[ -z $mapped ]]; then
+        echo "the program ended or showed no window (display $DISPLAY):" >&2
+        cat "$log" >&2
+        exit 1
+    fi
     echo $(((shown - start) / 1000000))
     kill "$app"
     wait "$app" 2>/dev/null || true
@@ -48,4 +62,4 @@ mkdir "$work/empty" "$work/large"
 cp "$large"/Codelark.edb "$large"/Codelark.edt "$work/large/"
 cp "$build/app/Codelark" "$work/empty/"
 cp "$build/app/Codelark" "$work/large/"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --session "$runs" "$work/empty" "$work/large"
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" bash "$0" --session "$runs" "$work/empty" "$work/large"

@@ -96,7 +96,7 @@ work=$(mktemp -d /tmp/codelark-e2e.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/program"
 cp "$program" "$work/program/Codelark"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --session "$work"
+xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" bash "$0" --session "$work"
 dir=$work/program
 
 fail() {
