@@ -8,26 +8,11 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_io.h"
 #include "clipboard/declaration_parser.h"
 #include "text/gb_text.h"
 
 namespace codelark::cli {
-
-namespace {
-
-std::optional<std::string> readInput(const char* path) {
-    if (path == nullptr) {
-        std::cin >> std::noskipws;
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-}  // namespace
 
 int runDeclarationCommand(int argc, char** argv) {
     if (argc > 1 ||

@@ -8,57 +8,13 @@
 #include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_io.h"
 #include "search/regex_matcher.h"
 #include "text/gb_text.h"
 
 namespace codelark::cli {
 
 namespace {
-
-std::optional<std::string> readInput(const char* path) {
-    if (path == nullptr) {
-        std::cin >> std::noskipws;
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// A GB18030 text as a JSON string in UTF-8.
-std::string json(std::string_view gb) {
-    std::string out = "\"";
-    for (const char c : text::toUtf8(gb)) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-                    out += buffer;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
 
 int usage() {
     std::fputs(
@@ -116,9 +72,9 @@ int runRegexCommand(int argc, char** argv) {
     std::string out = std::to_string(count) + "\n";
     const int groups = matcher.subMatchCount();
     for (int i = 1; i <= count; ++i) {
-        out += "{\"match\": " + json(matcher.matchText(i)) + ", \"groups\": [";
+        out += "{\"match\": " + jsonString(text::toUtf8(matcher.matchText(i))) + ", \"groups\": [";
         for (int j = 1; j <= groups; ++j) {
-            out += (j > 1 ? ", " : "") + json(matcher.subMatchText(i, j));
+            out += (j > 1 ? ", " : "") + jsonString(text::toUtf8(matcher.subMatchText(i, j)));
         }
         out += "]}\n";
     }

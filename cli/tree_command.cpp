@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_io.h"
 #include "library/code_library.h"
 #include "library/record_store.h"
 #include "library/tree_model.h"
@@ -50,24 +51,6 @@ std::string plainEscaped(std::string_view utf8) {
         }
     }
     return out;
-}
-
-std::string jsonString(std::string_view utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 std::string pathUtf8(const std::filesystem::path& path) {

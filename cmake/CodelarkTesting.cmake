@@ -14,3 +14,24 @@ function(codelark_add_tests)
             TIMEOUT 600)
     endforeach()
 endfunction()
+
+# One QTest program per *_qtest.cpp file of a tests/ folder, on the offscreen platform; only when
+# the Qt program is built.
+function(codelark_add_qt_tests)
+    if(NOT CODELARK_BUILD_GUI OR NOT TARGET codelark_widgets)
+        return()
+    endif()
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+    file(GLOB qt_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp)
+    foreach(source IN LISTS qt_tests)
+        get_filename_component(stem ${source} NAME_WE)
+        add_executable(test_${stem} ${source})
+        set_target_properties(test_${stem} PROPERTIES AUTOMOC ON)
+        target_link_libraries(test_${stem} PRIVATE codelark_widgets codelark_test_support
+            Qt6::Test codelark_warnings)
+        add_test(NAME ${stem} COMMAND test_${stem})
+        set_tests_properties(${stem} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+            TIMEOUT 600)
+    endforeach()
+endfunction()
