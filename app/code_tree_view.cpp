@@ -57,6 +57,18 @@ public:
             view_.scrollTo(index);
         }
     }
+    // A tree view cannot open an item without children: when an open folder gets its first
+    // child, the view has to be told again.
+    void itemInserted(const TreeNode* node) override {
+        const TreeNode* parent = node->parent;
+        if (parent == nullptr || !parent->expanded || parent->children.size() != 1 ||
+            view_.model_.isChanging()) {
+            return;
+        }
+        ++view_.syncing_;
+        view_.setExpanded(view_.model_.indexFor(parent), true);
+        --view_.syncing_;
+    }
     // The view moves its own current item when rows go; the model's selection counts.
     void itemRemoved(const TreeNode* /*parent*/, int /*row*/) override {
         view_.showModelSelection();
