@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "library/node_kind.h"
-#include "tests/clipboard/library_fixture.h"
+#include "tests/support/library_fixture.h"
 
 namespace codelark::clipboard {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
-// A real library in a temporary folder with the fake windows around it, for the clipboard
-// commands' tests.
+// A real library in a temporary folder with the fake windows around it, for the commands' tests.
 
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ struct LibraryFixture {
     std::filesystem::path edbPath() const { return dir / "Codelark.edb"; }
 
     /// Adds a node (UTF-8 name and code) as the last child of `parent`; returns its ItemIndex.
-    int add(int parent, std::string_view name, int kind, std::string_view code = {}) {
+    int add(int parent, std::string_view name, int kind = 2, std::string_view code = {}) {
         CodeLibrary::Command command(library);
         return tree.indexOf(library.addNode(parent, gb(name), kind, gb(code)));
     }
