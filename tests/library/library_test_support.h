@@ -3,10 +3,13 @@
 // form of a whole tree, and a generator of random commands of the kinds the program runs.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/code_library.h"
@@ -15,6 +18,18 @@
 #include "tests/support/gb.h"
 
 namespace codelark::testing {
+
+/// A whole file's bytes ("" when it cannot be read).
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Replaces a file's content with these bytes.
+inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 struct Library {
     RecordStore store;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/library/library_test_support.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,15 +27,8 @@ std::vector<FieldSpec> testFields() {
             {"note", FieldType::Memo, 0}};
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<long>(bytes.size()));
-}
+using testing::readFile;
+using testing::writeFile;
 
 // SQLite's file change counter (header bytes 24..27): it moves with every commit that wrote.
 std::uint32_t changeCounter(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/library/library_test_support.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,15 +15,8 @@ namespace {
 using testing::gb;
 using testing::TempDir;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::readFile;
+using testing::writeFile;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
