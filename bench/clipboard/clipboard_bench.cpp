@@ -1,12 +1,16 @@
 // The clipboard commands on large inputs, commit included: a batch paste of 10,000 subroutines
-// (about 5 MB), one of about 50 MB, a paste of a 50 MB text as one node, and copying 10,000
+// (about 5 MB) into a library of 100,000 nodes (CODELARK_BENCH_NODES chooses another size), one of
+// about 50 MB into an empty library, a paste of a 50 MB text as one node, and copying 10,000
 // selected clip entries.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/support/library_size.h"
 #include "clipboard/batch_paste.h"
 #include "clipboard/clip_area_commands.h"
 #include "clipboard/code_exchange.h"
@@ -19,7 +23,59 @@
 namespace codelark {
 namespace {
 
-/// A fresh library in a temporary folder with the fake windows around it.
+namespace fs = std::filesystem;
+
+constexpr int kTop = 10;
+constexpr int kMiddle = 10;
+const int kLeaves = bench::libraryNodes() / (kTop * kMiddle) - 1;
+
+/// ItemIndex of top folder t and of its middle folder m in the library of sizedLibrary().
+int topFolder(int t) {
+    return 1 + t * (1 + kMiddle * (1 + kLeaves));
+}
+int middleFolder(int t, int m) {
+    return topFolder(t) + 1 + m * (1 + kLeaves);
+}
+
+/// A library of the chosen size (10 folders of 10 folders of leaves, 400 bytes of code each),
+/// built once into the temporary directory: the store files to copy for each paste.
+fs::path sizedLibrary() {
+    const fs::path dir = bench::cacheDir("clipboard");
+    const fs::path edb = dir / "Codelark.edb";
+    if (fs::exists(dir / "complete")) {
+        return edb;
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        RecordStore store;
+        TreeModel tree;
+        CodeLibrary library(store, tree);
+        library.createLibrary(edb);
+        // Records in display order with their parents' positions, as a library loads them.
+        store.openStore(edb);
+        RecordStore::Transaction transaction(store);
+        const std::string code(400, 'x');
+        const auto add = [&](const std::string& name, int parent, int kind,
+                             const std::string& text) {
+            store.addRecord({name, std::to_string(parent), std::to_string(kind), text});
+        };
+        for (int t = 0; t < kTop; ++t) {
+            add("T" + std::to_string(t), 0, kFolder, {});
+            for (int m = 0; m < kMiddle; ++m) {
+                add("M" + std::to_string(m), topFolder(t), kFolder, {});
+                for (int l = 0; l < kLeaves; ++l) {
+                    add("L" + std::to_string(l), middleFolder(t, m), kSubroutine, code);
+                }
+            }
+        }
+    }
+    std::ofstream(dir / "complete") << "built\n";
+    return edb;
+}
+
+/// A library in a temporary folder with the fake windows around it: a fresh one, or a copy of
+/// the stored files of another.
 struct Library {
     testing::TempDir dir;
     RecordStore store;
@@ -30,9 +86,14 @@ struct Library {
     DisplayState display;
     Workspace ws{library, ui, status, display};
 
-    Library() {
+    explicit Library(const fs::path& copyOf = {}) {
         const auto path = dir / "Codelark.edb";
-        library.createLibrary(path);
+        if (copyOf.empty()) {
+            library.createLibrary(path);
+        } else {
+            fs::copy_file(copyOf, path);
+            fs::copy_file(fs::path(copyOf).replace_extension(".edt"), dir / "Codelark.edt");
+        }
         library.openLibrary(path);
     }
 };
@@ -96,13 +157,21 @@ void BM_CopyClipArea(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyClipArea)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Each iteration pastes into a fresh library; making and removing it is not timed.
+// Each iteration pastes into a fresh copy of the library (an empty one with the argument 0, else
+// the one of the chosen size, into a middle folder of its middle); making and removing it is not
+// timed. Args: subroutines, library.
 void BM_BatchPaste(benchmark::State& state) {
     const std::string text = moduleText(static_cast<int>(state.range(0)));
+    const fs::path copyOf = state.range(1) == 0 ? fs::path() : sizedLibrary();
     int added = 0;
+    int nodesBefore = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto lib = std::make_unique<Library>();
+        auto lib = std::make_unique<Library>(copyOf);
+        nodesBefore = lib->tree.count() - 1;
+        if (!copyOf.empty()) {
+            lib->tree.select(middleFolder(kTop / 2, kMiddle / 2));
+        }
         lib->ui.clipboard = text;
         state.ResumeTiming();
         added = clipboard::batchPaste(lib->ws, clipboard::BatchSort::Subroutine);
@@ -111,10 +180,19 @@ void BM_BatchPaste(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["nodes"] = added;
+    state.counters["library_nodes"] = nodesBefore;
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
-BENCHMARK(BM_BatchPaste)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BatchPaste)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BatchPaste)
+    ->ArgNames({"subroutines", "library"})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_BatchPaste)
+    ->ArgNames({"subroutines", "library"})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // One node from a 50 MB text whose only declaration is at its end (the scan runs through it all).
 void BM_PasteAsNewNodeLarge(benchmark::State& state) {

@@ -1,8 +1,9 @@
-// Each tree command with its commit, in a library of 100,000 nodes.
+// Each tree command with its commit, in a library of 100,000 nodes (CODELARK_BENCH_NODES chooses
+// another size).
 //
-// Shape: 10 top folders, each with 10 folders of 999 leaves (100,010 nodes). Commands that
-// change the tree are run in pairs that undo each other where possible, so that every iteration
-// meets the same library.
+// Shape: 10 top folders, each with 10 folders of 999 leaves (100,010 nodes; at other sizes the
+// leaves scale). Commands that change the tree are run in pairs that undo each other where
+// possible, so that every iteration meets the same library.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench/support/library_size.h"
 #include "editing/delete_commands.h"
 #include "editing/move_commands.h"
 #include "editing/navigation.h"
@@ -77,7 +79,7 @@ private:
 
 constexpr int kTop = 10;
 constexpr int kMiddle = 10;
-constexpr int kLeaves = 999;
+const int kLeaves = bench::libraryNodes() / (kTop * kMiddle) - 1;
 
 struct Library {
     fs::path dir;
@@ -142,7 +144,7 @@ Library& library() {
 
 void BM_CreateNodeBesideLeaf(benchmark::State& state) {
     Library& lib = library();
-    lib.tree.select(lib.leaf(5, 5, 500));
+    lib.tree.select(lib.leaf(5, 5, (kLeaves + 1) / 2));
     for (auto _ : state) {
         editing::createNode(lib.ws, kSubroutine);
     }
@@ -169,7 +171,7 @@ BENCHMARK(BM_CreateNodeUnderRoot)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 void BM_ConvertNode(benchmark::State& state) {
     Library& lib = library();
-    lib.tree.select(lib.leaf(4, 4, 400));
+    lib.tree.select(lib.leaf(4, 4, (kLeaves + 1) * 2 / 5));
     int kind = kProgramSet;
     for (auto _ : state) {
         editing::convertNode(lib.ws, kind);
@@ -180,7 +182,7 @@ BENCHMARK(BM_ConvertNode)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Rename(benchmark::State& state) {
     Library& lib = library();
-    const int item = lib.leaf(3, 3, 300);
+    const int item = lib.leaf(3, 3, (kLeaves + 1) * 3 / 10);
     int n = 0;
     for (auto _ : state) {
         editing::onNodeRenamed(lib.ws, item, "N" + std::to_string(n++));
@@ -188,8 +190,9 @@ void BM_Rename(benchmark::State& state) {
 }
 BENCHMARK(BM_Rename)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A folder of 10,000 nodes (10 folders of 999 leaves) made and deleted in each iteration.
-void BM_DeleteFolderOf10000(benchmark::State& state) {
+// A folder the size of a top folder (10,001 nodes at 100,000: 10 folders of 999 leaves) made and
+// deleted in each iteration.
+void BM_DeleteTopSizedFolder(benchmark::State& state) {
     Library& lib = library();
     for (auto _ : state) {
         state.PauseTiming();
@@ -213,10 +216,11 @@ void BM_DeleteFolderOf10000(benchmark::State& state) {
         state.ResumeTiming();
         editing::deleteNode(lib.ws);
     }
+    state.counters["nodes"] = 1 + kMiddle * (1 + kLeaves);
 }
-BENCHMARK(BM_DeleteFolderOf10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteTopSizedFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Up then down again: a folder of 999 leaves trading places with its neighbour of the same size.
+// Up then down again: a folder of leaves trading places with its neighbour of the same size.
 void BM_MoveFolderUpAndDown(benchmark::State& state) {
     Library& lib = library();
     lib.tree.select(lib.middle(5, 5));
@@ -230,7 +234,7 @@ BENCHMARK(BM_MoveFolderUpAndDown)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 void BM_MoveLeafUpAndDown(benchmark::State& state) {
     Library& lib = library();
-    lib.tree.select(lib.leaf(5, 5, 500));
+    lib.tree.select(lib.leaf(5, 5, (kLeaves + 1) / 2));
     for (auto _ : state) {
         editing::moveNodeUp(lib.ws);
         editing::moveNodeDown(lib.ws);
@@ -239,7 +243,7 @@ void BM_MoveLeafUpAndDown(benchmark::State& state) {
 BENCHMARK(BM_MoveLeafUpAndDown)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Right into the previous folder, then left back out: the last middle folder of a top folder with
-// its 999 leaves.
+// its leaves.
 void BM_MoveFolderRightAndLeft(benchmark::State& state) {
     Library& lib = library();
     lib.tree.select(lib.middle(5, kMiddle - 1));
@@ -292,7 +296,9 @@ void BM_Navigation(benchmark::State& state) {
                 return editing::selectFirstNode;
         }
     }();
-    const int start = state.range(0) == 2 || state.range(0) == 3 ? lib.top(5) : lib.leaf(7, 7, 700);
+    const int start = state.range(0) == 2 || state.range(0) == 3
+                          ? lib.top(5)
+                          : lib.leaf(7, 7, (kLeaves + 1) * 7 / 10);
     for (auto _ : state) {
         state.PauseTiming();
         lib.tree.select(start);

@@ -1,6 +1,7 @@
 // The library at full size: 100,010 nodes (10 folders x 10 folders x 999 leaves) with 2 KB of
-// code each, about 200 MB of text. Built once into the temporary directory and reused by later
-// runs (CODELARK_BENCH_LIBRARY names another place).
+// code each, about 200 MB of text; CODELARK_BENCH_NODES chooses another size of the same shape.
+// Built once into the temporary directory and reused by later runs (CODELARK_BENCH_LIBRARY names
+// another place).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/library_size.h"
 #include "library/code_library.h"
 #include "library/node_kind.h"
 #include "text/gb_literal.h"
@@ -19,12 +21,13 @@ namespace fs = std::filesystem;
 
 constexpr int kTop = 10;
 constexpr int kSub = 10;
-constexpr int kLeaves = 999;
+const int kLeaves = bench::libraryNodes() / (kTop * kSub) - 1;
+const int kItems = 1 + kTop * (1 + kSub * (1 + kLeaves));  // the root included
 constexpr std::size_t kCodeBytes = 2048;
 
 fs::path libraryDir() {
     const char* chosen = std::getenv("CODELARK_BENCH_LIBRARY");
-    return chosen ? fs::path(chosen) : fs::temp_directory_path() / "codelark-bench-library-1";
+    return chosen ? fs::path(chosen) : bench::cacheDir("library");
 }
 
 fs::path libraryPath() {
@@ -121,7 +124,7 @@ void BM_OpenPurgeLoad(benchmark::State& state) {
             after = memory();
             first = false;
         }
-        if (!open || tree->count() < 100000) {
+        if (!open || tree->count() != kItems) {
             state.SkipWithError("library did not open");
         }
         library.reset();
@@ -133,8 +136,9 @@ void BM_OpenPurgeLoad(benchmark::State& state) {
     state.counters["rss_before_MB"] = before.rssMb;
     state.counters["rss_loaded_MB"] = after.rssMb;
     state.counters["peak_MB"] = after.peakMb;
-    state.counters["text_MB"] = static_cast<double>(kTop * (1 + kSub * (1 + kLeaves))) *
-                                static_cast<double>(kCodeBytes) / (1024.0 * 1024.0);
+    state.counters["nodes"] = kItems - 1;
+    state.counters["text_MB"] =
+        static_cast<double>(kItems - 1) * static_cast<double>(kCodeBytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_OpenPurgeLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -161,7 +165,7 @@ void BM_OpenPurgeLoadWithMarks(benchmark::State& state) {
         state.ResumeTiming();
         library.openLibrary(libraryPath());
         state.PauseTiming();
-        if (tree.count() != 1 + kTop * (1 + kSub * (1 + kLeaves))) {
+        if (tree.count() != kItems) {
             state.SkipWithError("purge left marked records");
         }
         state.ResumeTiming();
@@ -224,13 +228,13 @@ void moveUp(TreeModel& tree, TreeNode* node) {
     rebuild(previous, a);
 }
 
-// One parent-link pass after a move, with its commit. Arg: 0 a leaf among 999 siblings, 1 a
-// folder of 1,000 nodes past another, 2 a top folder of 10,011 nodes past another.
+// One parent-link pass after a move, with its commit. Arg: 0 a leaf among its siblings, 1 a
+// folder of a hundredth of the library past another, 2 a top folder (a tenth) past another.
 void BM_SyncParentLinksAfterMove(benchmark::State& state) {
     static OpenLibrary open;
     TreeModel& tree = open.tree;
     TreeNode* top = tree.root()->children[1].get();
-    TreeNode* node = state.range(0) == 0   ? top->children[1]->children[500].get()
+    TreeNode* node = state.range(0) == 0   ? top->children[1]->children[(kLeaves + 1) / 2].get()
                      : state.range(0) == 1 ? top->children[5].get()
                                            : top;
     for (auto _ : state) {
@@ -260,7 +264,8 @@ void BM_FieldWrite(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         open.library.writeItemField(
-            5000, field, field == kFieldCode ? codeText(++n) : "name " + std::to_string(++n));
+            kItems / 20, field,
+            field == kFieldCode ? codeText(++n) : "name " + std::to_string(++n));
     }
 }
 BENCHMARK(BM_FieldWrite)->Arg(kFieldName)->Arg(kFieldCode)->Unit(benchmark::kMillisecond);

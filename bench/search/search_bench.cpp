@@ -1,6 +1,7 @@
 // The search over a full library (100,000 nodes with 2 KB of generated Easy Language code each,
-// about 200 MB) without a hit, next to grep over the same texts written to one file, measured in
-// the same run; and the declaration reader on a 10 MB clipboard text.
+// about 200 MB; CODELARK_BENCH_NODES chooses another size) without a hit, next to grep over the
+// same texts written to one file, measured in the same run; and the declaration reader on a 10 MB
+// clipboard text.
 //
 // The library and the text files are built once into the temporary directory and reused by later
 // runs (CODELARK_BENCH_SEARCH names another place).
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/library_size.h"
 #include "clipboard/declaration_parser.h"
 #include "clipboard/split_text.h"
 #include "library/code_library.h"
@@ -28,12 +30,12 @@ using namespace codelark;
 namespace fs = std::filesystem;
 
 constexpr int kFolders = 100;
-constexpr int kLeaves = 1000;
+const int kLeaves = bench::libraryNodes() / kFolders;
 constexpr std::size_t kCodeBytes = 2048;
 
 fs::path benchDir() {
     const char* chosen = std::getenv("CODELARK_BENCH_SEARCH");
-    return chosen ? fs::path(chosen) : fs::temp_directory_path() / "codelark-bench-search-1";
+    return chosen ? fs::path(chosen) : bench::cacheDir("search");
 }
 
 // Generated source in the shape the IDE copies: declarations, statements, comments, API calls,
