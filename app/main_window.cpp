@@ -114,6 +114,21 @@ void MainWindow::start() {
     restoreLayout();
     runLayout();
 
+    // Slices of left-over work run between the user's commands, each short enough not to be
+    // felt, until none is left.
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setInterval(20);
+    connect(idleTimer_, &QTimer::timeout, this, [this] {
+        // Not while a command waits on a question in its own event loop.
+        if (commandsRunning_ > 0) {
+            return;
+        }
+        if (!bench_->runIdleWork()) {
+            idleTimer_->stop();
+        }
+    });
+    scheduleIdleWork();
+
     if (options_.trayIcon) {
         tray_ = new TrayIcon(images_->programIcon(), dialogs::toQString(trayTip()), this);
         connect(tray_, &TrayIcon::toggleRequested, this, [this] {
@@ -129,7 +144,16 @@ void MainWindow::start() {
 
 void MainWindow::runCommand(CommandId command) {
     if (!bench_->isClosed()) {
+        ++commandsRunning_;
         bench_->commands().run(command);
+        --commandsRunning_;
+        scheduleIdleWork();
+    }
+}
+
+void MainWindow::scheduleIdleWork() {
+    if (idleTimer_ != nullptr && !idleTimer_->isActive() && bench_->hasIdleWork()) {
+        idleTimer_->start();
     }
 }
 

@@ -19,6 +19,7 @@
 
 class QListWidget;
 class QTabWidget;
+class QTimer;
 
 namespace codelark::app {
 
@@ -120,6 +121,7 @@ private:
     void restoreLayout();
     void setOuterGeometry(const Rect& outer);
     void showFileMenu(const QPoint& globalPos);
+    void scheduleIdleWork();
 
     MainWindowOptions options_;
     std::unique_ptr<ImageList> images_;
@@ -136,6 +138,8 @@ private:
     QListWidget* clipList_ = nullptr;
     StatusStrip* status_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    QTimer* idleTimer_ = nullptr;
+    int commandsRunning_ = 0;
 
     bool toolBarShown_ = true;
     bool statusBarShown_ = true;

@@ -69,7 +69,7 @@ void moveNodeRight(Workspace& ws) {
     }
     makeFolder(ws, tree.parentOf(c));
     tree.select(c);
-    ws.library.syncParentLinks();
+    ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
 void moveNodeLeft(Workspace& ws) {
@@ -86,7 +86,7 @@ void moveNodeLeft(Workspace& ws) {
     const int moved = moveUnder(ws, c, grandparent);
     makeFolder(ws, grandparent);
     tree.select(moved);
-    ws.library.syncParentLinks();
+    ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
 void moveNodeUp(Workspace& ws) {
@@ -100,7 +100,7 @@ void moveNodeUp(Workspace& ws) {
     if (r >= 0) {
         tree.select(swapSiblings(ws, r, c, c));
     }
-    ws.library.syncParentLinks();
+    ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
 void moveNodeDown(Workspace& ws) {
@@ -114,7 +114,7 @@ void moveNodeDown(Workspace& ws) {
     if (n >= 0) {
         tree.select(swapSiblings(ws, c, n, c));
     }
-    ws.library.syncParentLinks();
+    ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
 }  // namespace codelark::editing

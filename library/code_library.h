@@ -30,6 +30,13 @@ enum LibraryField : int {
 
 inline constexpr int kNameMaxBytes = 100;
 
+/// The most "上级" values a parent-link pass after a move writes at once. A move near the top of
+/// a large library shifts the ItemIndex of nearly every later item; the rest of those values is
+/// written in slices between commands (writePendingParentPositions) and at close, so that no
+/// move waits on rewriting most of the library. The hidden links, which the tree is loaded
+/// from, are always written whole, so a restart in between still shows the tree exactly.
+inline constexpr int kParentPositionsPerPass = 5000;
+
 /// What opening at start produced; the caller shows `warning` (warning icon) when not empty.
 struct LibraryStartResult {
     bool open = false;
@@ -40,6 +47,8 @@ struct LibraryStartResult {
 
 class CodeLibrary final : private TreeListener {
 public:
+    static constexpr int kAllParentPositions = -1;
+
     CodeLibrary(RecordStore& store, TreeModel& tree);
     ~CodeLibrary() override;
     CodeLibrary(const CodeLibrary&) = delete;
@@ -64,9 +73,15 @@ public:
     void loadTree();
     /// Items in the subtree below `itemIndex`; -1 for -1.
     int descendantCount(int itemIndex) const;
-    /// Writes each item's parent ItemIndex into "上级" (only values that changed), and brings the
-    /// hidden links in line with the tree.
-    void syncParentLinks();
+    /// Writes each item's parent ItemIndex into "上级" (only values that changed, and at most
+    /// `maxPositionWrites` of them; the rest stays pending), and brings the hidden links in line
+    /// with the tree.
+    void syncParentLinks(int maxPositionWrites = kAllParentPositions);
+    /// Whether "上级" values may still differ from the tree.
+    bool parentPositionsPending() const { return positionsPending_; }
+    /// Writes up to kParentPositionsPerPass pending "上级" values in one commit; true while some
+    /// are still left.
+    bool writePendingParentPositions();
 
     // --- Helpers for the commands -------------------------------------------------------------
     /// Record number of an item (its item value); 0 for the root or an invalid index.
@@ -98,6 +113,8 @@ private:
     void itemInserted(const TreeNode* node) override;
     void itemChanged(const TreeNode* node) override;
     void syncLinks();
+    /// Writes changed "上级" values in ItemIndex order; false when it stopped at `maxWrites`.
+    bool writeParentPositions(int maxWrites);
     void buildFromLinks(std::vector<TreeNode*>& toExpand);
     void buildFromParentPositions(std::vector<TreeNode*>& toExpand);
 
@@ -106,7 +123,8 @@ private:
     int commandDepth_ = 0;
     unsigned long long syncedVersion_ = ~0ULL;
     bool loading_ = false;
-    bool itemsChanged_ = false;  // an item's data changed inside the running command
+    bool positionsPending_ = false;  // "上级" values may lag behind the tree
+    bool itemsChanged_ = false;      // an item's data changed inside the running command
 };
 
 }  // namespace codelark

@@ -32,23 +32,47 @@ void CodeLibrary::syncLinks() {
     }
 }
 
-void CodeLibrary::syncParentLinks() {
-    if (!store_.isOpen() || store_.isReadOnly()) {
-        return;
-    }
+bool CodeLibrary::writeParentPositions(int maxWrites) {
     CurrentRecordGuard guard(store_);
     RecordStore::Transaction transaction(store_);
     const int items = tree_.count();
     const int count = store_.recordCount();
+    int written = 0;
     for (int i = 1; i < items; ++i) {
         const TreeNode* node = tree_.node(i);
         if (node->value < 1 || node->value > count) {
             continue;
         }
         store_.goTo(node->value);
-        store_.writeInteger(kFieldParent, tree_.indexOf(node->parent));
+        const int parent = tree_.indexOf(node->parent);
+        if (store_.readInteger(kFieldParent) == parent) {
+            continue;
+        }
+        if (maxWrites != kAllParentPositions && written >= maxWrites) {
+            return false;
+        }
+        store_.writeInteger(kFieldParent, parent);
+        ++written;
     }
+    return true;
+}
+
+void CodeLibrary::syncParentLinks(int maxPositionWrites) {
+    if (!store_.isOpen() || store_.isReadOnly()) {
+        return;
+    }
+    RecordStore::Transaction transaction(store_);
+    positionsPending_ = !writeParentPositions(maxPositionWrites);
     syncLinks();
+}
+
+bool CodeLibrary::writePendingParentPositions() {
+    if (!positionsPending_ || !store_.isOpen() || store_.isReadOnly()) {
+        positionsPending_ = false;
+        return false;
+    }
+    positionsPending_ = !writeParentPositions(kParentPositionsPerPass);
+    return positionsPending_;
 }
 
 }  // namespace codelark

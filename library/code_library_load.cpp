@@ -34,6 +34,8 @@ void CodeLibrary::loadTree() {
     loading_ = wasLoading;
     // Records read by their "上级" get their links now, so the next load uses those.
     syncLinks();
+    // A run killed between a large move and its catch-up left some "上级" values behind.
+    positionsPending_ = store_.isOpen() && !store_.isReadOnly();
 }
 
 void CodeLibrary::buildFromLinks(std::vector<TreeNode*>& toExpand) {

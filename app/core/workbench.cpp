@@ -58,6 +58,14 @@ void Workbench::tabChosen(int tab) {
     settings_.writeInteger(keys::tabSection(), keys::currentItem(), tab);
 }
 
+bool Workbench::hasIdleWork() const {
+    return !closed_ && opened_->library.parentPositionsPending();
+}
+
+bool Workbench::runIdleWork() {
+    return !closed_ && library().writePendingParentPositions();
+}
+
 void Workbench::closeDown(const LayoutState& layout) {
     if (closed_) {
         return;

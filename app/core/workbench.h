@@ -62,6 +62,11 @@ public:
     bool publishPage();
     /// The user made another tab current.
     void tabChosen(int tab);
+    /// Whether work is left for quiet moments between commands (the "上级" values that a large
+    /// move left for later).
+    bool hasIdleWork() const;
+    /// Does one short slice of that work; true while more is left.
+    bool runIdleWork();
 
     // --- Close ----------------------------------------------------------------------------------
     /// The closing sequence: parent links, purge, close, page file, layout. Runs once.

@@ -281,6 +281,53 @@ TEST_F(CodeLibraryTest, SyncParentLinksWritesEachParentsItemIndex) {
     }
 }
 
+TEST_F(CodeLibraryTest, ABoundedPassLeavesTheRestOfTheParentPositionsForLater) {
+    open();
+    lib.library.addNode(0, "A", kFolder);
+    lib.library.addNode(1, "a", kSubroutine);
+    for (int i = 0; i < 4; ++i) {
+        lib.library.addNode(0, "F" + std::to_string(i), kFolder);
+        lib.library.addNode(3 + 2 * i, "f", kSubroutine);
+    }
+    lib.library.syncParentLinks();
+    EXPECT_FALSE(lib.library.parentPositionsPending());
+    {
+        // "a" leaves A for the end of the root: the four folders' children all shift up by one.
+        CodeLibrary::Command command(lib.library);
+        lib.tree.remove(2);
+        lib.tree.appendChild(lib.tree.root(), "a", kSubroutine, 2);
+        lib.library.syncParentLinks(2);
+    }
+    EXPECT_TRUE(lib.library.parentPositionsPending());
+    const auto stale = [this] {
+        int count = 0;
+        for (int i = 1; i < lib.tree.count(); ++i) {
+            count +=
+                lib.library.readItemField(i, kFieldParent) != std::to_string(lib.tree.parentOf(i));
+        }
+        return count;
+    };
+    EXPECT_EQ(stale(), 3);  // five changed, two written
+
+    // A run killed now still comes back exactly: the tree loads from the hidden links.
+    const Shape shown = shapeOf(lib.tree);
+    {
+        Library other;
+        ASSERT_TRUE(other.library.openReadOnly(edb));
+        EXPECT_EQ(shapeOf(other.tree), shown);
+    }
+
+    while (lib.library.writePendingParentPositions()) {
+    }
+    EXPECT_EQ(stale(), 0);
+    EXPECT_FALSE(lib.library.parentPositionsPending());
+    // After a load the values are checked once more, and found in line.
+    open();
+    EXPECT_TRUE(lib.library.parentPositionsPending());
+    EXPECT_FALSE(lib.library.writePendingParentPositions());
+    EXPECT_EQ(shapeOf(lib.tree), shown);
+}
+
 TEST_F(CodeLibraryTest, ACommandBringsTheLinksInLineWithTheTree) {
     open();
     lib.library.addNode(0, "A", kFolder);
