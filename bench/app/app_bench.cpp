@@ -1,8 +1,10 @@
-// The main window's start with an empty library and with 100,000 nodes (every folder expanded),
-// measured in one run so that their ratio compares like with like, and the cost of one typed
-// character in a 10,000-line node: render the text and write the page file.
+// The main window's start with an empty library and with 100,000 nodes (every folder expanded;
+// CODELARK_BENCH_NODES chooses another size), measured in one run so that their ratio compares
+// like with like, and the cost of one typed character in a 10,000-line node: render the text and
+// write the page file.
 //
-// The 100,000-node library is built once into the temporary directory and reused by later runs.
+// The full library is built once into the temporary directory and reused by later runs (and by
+// startup_time.sh).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/page_view.h"
 #include "bench/render/realistic_source.h"
+#include "bench/support/library_size.h"
 #include "library/code_library.h"
 #include "text/gb_literal.h"
 
@@ -26,7 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr int kTopFolders = 10;
 constexpr int kSubFolders = 10;
-constexpr int kLeaves = 100000 / (kTopFolders * kSubFolders) - 1;  // 100,000 nodes in all
+const int kLeaves = bench::libraryNodes() / (kTopFolders * kSubFolders) - 1;
 
 fs::path benchDir(const std::string& name) {
     return fs::temp_directory_path() / ("codelark-app-bench-" + name);
@@ -40,7 +43,7 @@ std::string leafCode(int n) {
 
 // Builds the library through CodeLibrary, so that its records carry their links.
 fs::path largeLibrary() {
-    const fs::path dir = benchDir("100000");
+    const fs::path dir = benchDir(std::to_string(bench::libraryNodes()));
     const fs::path done = dir / "complete";
     if (fs::exists(done)) {
         return dir;
@@ -111,10 +114,10 @@ void BM_StartEmptyLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_StartEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void BM_Start100000Nodes(benchmark::State& state) {
+void BM_StartFullLibrary(benchmark::State& state) {
     startAndShow(state, largeLibrary());
 }
-BENCHMARK(BM_Start100000Nodes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartFullLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // One character typed at the end of a 10,000-line node: the text-changed handling renders the
 // whole text and rewrites the page file before the key press returns.
