@@ -64,14 +64,14 @@ TEST_F(ClipAreaCommandsTest, FolderWithChildrenAsksAndAddsAsAnswered) {
         {Answer::No, {"库"}, 2},
         {Answer::Cancel, {}, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& one : cases) {
         clips.clear();
         f.ui.currentTab = 0;
         f.ui.questions.clear();
-        f.ui.answers = {c.answer};
+        f.ui.answers = {one.answer};
         selectAndAdd(folder);
-        EXPECT_EQ(texts(clips), c.entries);
-        EXPECT_EQ(f.ui.currentTab, c.tab);
+        EXPECT_EQ(texts(clips), one.entries);
+        EXPECT_EQ(f.ui.currentTab, one.tab);
         ASSERT_EQ(f.ui.questions.size(), 1u);
         EXPECT_EQ(
             f.ui.questions[0].text,
@@ -135,13 +135,13 @@ TEST_F(ClipAreaCommandsTest, DoubleClickSkipsFoldersWithChildren) {
         int item;
         int entries;
     };
-    for (const Case& c : std::vector<Case>{{folder, 0}, {0, 0}, {a, 1}, {emptyFolder, 1}}) {
+    for (const Case& one : std::vector<Case>{{folder, 0}, {0, 0}, {a, 1}, {emptyFolder, 1}}) {
         clips.clear();
         f.ui.currentTab = 0;
-        f.tree.select(c.item);
+        f.tree.select(one.item);
         addNodeToClipArea(f.ws, clips);
-        EXPECT_EQ(clips.size(), c.entries) << c.item;
-        EXPECT_EQ(f.ui.currentTab, c.entries > 0 ? 2 : 0);
+        EXPECT_EQ(clips.size(), one.entries) << one.item;
+        EXPECT_EQ(f.ui.currentTab, one.entries > 0 ? 2 : 0);
     }
     EXPECT_TRUE(f.ui.questions.empty());
 }
@@ -162,14 +162,14 @@ TEST_F(ClipAreaCommandsTest, CopyJoinsSelectedCodesWithAnEmptyLine) {
         {{2, 4}, "C\r\n\r\nD"},             // list order, not selection order
         {{}, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& one : cases) {
         clips.select(ClipSelection::None);
-        for (int row : c.selected) {
+        for (int row : one.selected) {
             clips.setSelected(row, true);
         }
         f.ui.statusTexts[2].clear();
         copyClipArea(f.ws, clips);
-        EXPECT_EQ(f.ui.clipboard, c.clipboard);
+        EXPECT_EQ(f.ui.clipboard, one.clipboard);
         EXPECT_EQ(f.ui.statusTexts[2], gb("已复制。"));
         EXPECT_EQ(f.ui.statusWidths[2], 8 * 6 + 30);
     }
