@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/code_tree_view.h"
 #include "app/command_menus.h"
@@ -157,6 +158,38 @@ private slots:
         QTest::keyClick(w->treeView(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(ran, std::vector<CommandId>{CommandId::ClipCopy});
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void aMoveLeavesNoParentPositionBehindOnceTheWindowIsIdle() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = run.open();
+        CodeLibrary& library = w->bench().library();
+        TreeModel& tree = w->bench().tree();
+        {
+            CodeLibrary::Command command(library);
+            library.addNode(0, "A", 1);
+            library.addNode(1, "a", 2);
+            library.addNode(0, "B", 1);
+            for (int i = 0; i < kParentPositionsPerPass + 50; ++i) {
+                library.addNode(3, "b", 2);
+            }
+        }
+        library.syncParentLinks();
+        // "a" leaves A for the end of the root: every leaf of B gets a new parent position.
+        tree.select(2);
+        const auto moveLeft =
+            std::find_if(treeKeyBindings().begin(), treeKeyBindings().end(),
+                         [](const KeyBinding& b) { return b.command == CommandId::MoveLeft; });
+        QVERIFY(moveLeft != treeKeyBindings().end());
+        QTest::keyClick(w->treeView(), qtKeyOf(moveLeft->virtualKey),
+                        qtModifiersOf(moveLeft->modifier));
+        QCOMPARE(tree.text(tree.count() - 1), std::string("a"));
+        QVERIFY(w->bench().hasIdleWork());
+        QTRY_VERIFY(!w->bench().hasIdleWork());
+        for (int i = 1; i < tree.count(); ++i) {
+            QCOMPARE(library.readItemField(i, kFieldParent), std::to_string(tree.parentOf(i)));
+        }
     }
 
     void menuIsBuiltFromItsTable() {
