@@ -4,6 +4,7 @@
 Every session starts its own display, drives the program with real keys and the real clipboard,
 closes it and checks the library with `codelark-cli tree` and the files beside the program.
 """
+import json
 import os
 import subprocess
 import sys
@@ -11,7 +12,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, Failure, Program, check, code_matches, gb, wait_until  # noqa: E402
+from harness import (Display, Failure, Pinger, Program, check, code_matches, fnv1a, gb,  # noqa: E402
+                     is_panel_grey, wait_until)
 
 SUBROUTINE = (".版本 2\n\n.子程序 取文本长度, 整数型, 公开\n.参数 文本, 文本型\n"
               ".局部变量 长度, 整数型\n\n长度 ＝ 取文本长度 (文本)\n"
@@ -269,6 +271,195 @@ def code_edit_and_page(d):
     items = p.tree()
     check(code_matches(items[1], gb(crlf(SUBROUTINE) + "X=1")),
           "edited code not stored: %r" % items[1]["code"])
+
+
+def remark_of(item):
+    return item["remark"]["bytes"], item["remark"]["fnv1a64"]
+
+
+def remark(text):
+    data = gb(crlf(text))
+    return len(data), fnv1a(data)
+
+
+INPUT_TITLE = "输入："
+MESSAGE_TITLE = "信息："
+
+
+@session
+def remark_edit(d):
+    p = new_program(d).start()
+    d.set_clipboard(SUBROUTINE.encode("utf-8"))
+    d.key("Home", "alt+0")
+    d.key("Home", "3")
+    d.type("Other")
+    d.key("Return")
+    # By the key: a two-line remark, its second line pasted in Chinese, confirmed by Ctrl+Enter.
+    select(d, 1)
+    d.key("ctrl+b")
+    box = p.window_named(INPUT_TITLE)
+    d.type("line one")
+    d.key("Return")
+    d.set_clipboard("第二行备注".encode("utf-8"))
+    p.window_named(INPUT_TITLE)
+    d.key("ctrl+v")
+    p.settle(0.5)
+    d.screenshot("dialog_remark_input")
+    d.key("ctrl+Return")
+    p.gone(box)
+    # By the menu "&B.备注..." on a right-clicked row, confirmed by the button's key.
+    select(d, 2)
+    p.menu(["b"])
+    box = p.window_named(INPUT_TITLE)
+    d.type("menu remark")
+    d.key("alt+1")
+    p.gone(box)
+    # The top node has no remark: no window opens.
+    d.key("Home", "ctrl+b")
+    p.settle(1.5)
+    check(not p.others(), "a window opened for the top node: %r" % p.others())
+    p.close()
+    items = p.tree()
+    check(remark_of(items[1]) == remark("line one\n第二行备注"), "remark 1: %r" % items[1])
+    check(remark_of(items[2]) == remark("menu remark"), "remark 2: %r" % items[2])
+    check(code_matches(items[1], gb(crlf(SUBROUTINE))), "the code changed: %r" % items[1])
+
+    # After a restart the window shows the stored remark; cancel and a declined close keep it.
+    p.start()
+    select(d, 1)
+    d.key("ctrl+b")
+    box = p.window_named(INPUT_TITLE)
+    d.set_clipboard(b"before")
+    p.window_named(INPUT_TITLE)
+    d.key("ctrl+a", "ctrl+c")
+    shown = wait_until(lambda: d.clipboard() if d.clipboard() != b"before" else None,
+                       "the remark on the clipboard")
+    check(shown == "line one\n第二行备注".encode("utf-8"), "the window showed %r" % shown)
+    d.type("junk")
+    d.key("alt+2")
+    p.gone(box)
+    d.key("ctrl+b")
+    box = p.window_named(INPUT_TITLE)
+    d.type("more junk")
+    d.key("alt+F4")
+    question = p.window_named(MESSAGE_TITLE)
+    d.screenshot("dialog_discard_question")
+    d.key("Escape")  # No: the window stays open with the edit
+    p.gone(question, "the question to close")
+    check(box in d.visible_windows(p.proc.pid), "the text window closed on No")
+    p.window_named(INPUT_TITLE)
+    d.key("alt+F4")
+    p.window_named(MESSAGE_TITLE)
+    d.key("Return")  # Yes: the changes are given up
+    p.gone(box)
+    # Emptied and confirmed: the remark becomes empty.
+    select(d, 2)
+    d.key("ctrl+b")
+    box = p.window_named(INPUT_TITLE)
+    d.key("ctrl+a", "Delete", "ctrl+Return")
+    p.gone(box)
+    p.close()
+    items = p.tree()
+    check(remark_of(items[1]) == remark("line one\n第二行备注"), "remark 1 after: %r" % items[1])
+    check(remark_of(items[2]) == (0, fnv1a(b"")), "remark 2 not emptied: %r" % items[2])
+
+
+# The submenu "&Q.扩展" / "&S.数据库": the second Q of the menu, then S, then the item's letter.
+DATABASE_MENU = ["q", "q", "s"]
+
+
+def library_of(directory, cli):
+    """The library kept in a directory, as codelark-cli sees it (names, kinds, code, remarks)."""
+    r = subprocess.run([cli, "tree", directory, "--json"], capture_output=True, timeout=60)
+    check(r.returncode == 0, "codelark-cli tree failed: " + r.stderr.decode(errors="replace"))
+    items = json.loads(r.stdout.decode("utf-8"))["items"]
+    return [(i["level"], i["kind"], i["name"], i["code"]["fnv1a64"], i["remark"]["fnv1a64"])
+            for i in items]
+
+
+def library_of_copies(p):
+    """The library that the start-up copies hold, read through a directory of its own."""
+    directory = tempfile.mkdtemp(prefix="codelark-e2e-copy-")
+    for live, copy in (("Codelark.edb", "Codelark.edb.bak"), ("Codelark.edt", "Codelark.edt.bak")):
+        with open(p.file(copy), "rb") as f, open(os.path.join(directory, live), "wb") as g:
+            g.write(f.read())
+    return library_of(directory, ARGS["cli"])
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def answer_box(p, key, shot=None):
+    box = p.window_named(MESSAGE_TITLE)
+    if shot:
+        p.display.screenshot(shot)
+    p.display.key(key)
+    p.gone(box, "the message box to close")
+
+
+@session
+def restore_backup(d):
+    p = new_program(d).start()
+    d.set_clipboard(SUBROUTINE.encode("utf-8"))
+    d.key("Home", "alt+0")
+    for name in ("Keep1", "Keep2"):
+        d.key("Home", "3")
+        d.type(name)
+        d.key("Return")
+    p.close()
+    check(not os.path.exists(p.file("Codelark.edb.bak")), "a copy was made at the first start")
+    at_close = library_of(p.dir, ARGS["cli"])
+    files = {name: read(p.file(name)) for name in ("Codelark.edb", "Codelark.edt")}
+
+    # The start takes the copies: the files as the last run left them.
+    p.start()
+    check(read(p.file("Codelark.edb.bak")) == files["Codelark.edb"], "the .edb copy differs")
+    check(read(p.file("Codelark.edt.bak")) == files["Codelark.edt"], "the .edt copy differs")
+    # Change the library: a new node, a deleted leaf, an edited remark.
+    d.key("Home", "3")
+    d.type("Added")
+    d.key("Return")
+    select(d, 2)
+    d.key("Delete")
+    select(d, 1)
+    d.key("ctrl+b")
+    box = p.window_named(INPUT_TITLE)
+    d.type("changed")
+    d.key("ctrl+Return")
+    p.gone(box)
+    # The two explanations, then the restore itself, refused once and then done.
+    p.menu(DATABASE_MENU + ["g"])
+    answer_box(p, "Return", "dialog_about_restore")
+    p.menu(DATABASE_MENU + ["s"])
+    answer_box(p, "Return", "dialog_manual_backup")
+    p.menu(DATABASE_MENU + ["z"])
+    answer_box(p, "Escape", "dialog_restore_question")
+    check(library_of(p.dir, ARGS["cli"]) != at_close, "the refused restore restored")
+    p.menu(DATABASE_MENU + ["z"])
+    answer_box(p, "Return")
+    answer_box(p, "Return", "dialog_restore_done")
+    # The program goes on with the restored library, which equals the copy.
+    check(p.proc.poll() is None, "the program ended at the restore")
+    restored = library_of(p.dir, ARGS["cli"])
+    check(restored == at_close, "restored %r, the copy held %r" % (restored, at_close))
+    check(library_of_copies(p) == at_close, "the copies changed: %r" % library_of_copies(p))
+    d.key("Home", "3")
+    d.type("AfterRestore")
+    d.key("Return")
+    p.settle()
+    # Without the copies the restore fails with its warning, and the library stays as it was.
+    before_failure = library_of(p.dir, ARGS["cli"])
+    check(before_failure[-1][2] == "AfterRestore", "no node after the restore: %r" % before_failure)
+    os.remove(p.file("Codelark.edb.bak"))
+    os.remove(p.file("Codelark.edt.bak"))
+    p.menu(DATABASE_MENU + ["z"])
+    answer_box(p, "Return")
+    answer_box(p, "Return", "dialog_restore_failed")
+    p.close()
+    check(library_of(p.dir, ARGS["cli"]) == before_failure,
+          "after the failed restore: %r" % library_of(p.dir, ARGS["cli"]))
 
 
 def run_find(d, options, selected_before, expected):

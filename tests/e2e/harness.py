@@ -3,8 +3,10 @@
 Each session copies the program into a fresh program directory, so that the library, its
 start-up copies and the settings file are the session's own.
 """
+import ctypes
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -43,6 +45,89 @@ def wait_until(predicate, what, timeout=WAIT, step=0.1):
             return value
         time.sleep(step)
     raise Failure("timed out waiting for " + what)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class Pinger:
+    """Asks a window's event loop for an answer with the _NET_WM_PING protocol.
+
+    The answer comes from the program's GUI thread, so a window that takes long to answer is
+    a window that does not react to the user for that long.
+    """
+
+    _CLIENT_MESSAGE = 33
+    _STRUCTURE_NOTIFY = 1 << 17
+    _SUBSTRUCTURE_NOTIFY = 1 << 19
+
+    def __init__(self, display_name):
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(_Event)]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
+        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x = x
+        self.dpy = x.XOpenDisplay(display_name.encode())
+        check(self.dpy, "cannot open display " + display_name)
+        self.root = x.XDefaultRootWindow(self.dpy)
+        self.protocols = x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        self.ping_atom = x.XInternAtom(self.dpy, b"_NET_WM_PING", 0)
+        # The answer goes to the root window, for the window manager (which holds the redirect);
+        # toolkits send it with one notify mask or the other.
+        x.XSelectInput(self.dpy, self.root, self._STRUCTURE_NOTIFY | self._SUBSTRUCTURE_NOTIFY)
+        x.XFlush(self.dpy)
+        self.serial = 1000
+
+    def ping(self, window, timeout):
+        """Seconds until `window` answered a ping, or None when it did not within `timeout`."""
+        self.serial += 1
+        event = _Event()
+        event.client.type = self._CLIENT_MESSAGE
+        event.client.window = int(window)
+        event.client.message_type = self.protocols
+        event.client.format = 32
+        event.client.data[0] = self.ping_atom
+        event.client.data[1] = self.serial
+        event.client.data[2] = int(window)
+        sent = time.monotonic()
+        self.x.XSendEvent(self.dpy, int(window), 0, 0, ctypes.byref(event))
+        self.x.XFlush(self.dpy)
+        fd = self.x.XConnectionNumber(self.dpy)
+        end = sent + timeout
+        while True:
+            while self.x.XPending(self.dpy):
+                got = _Event()
+                self.x.XNextEvent(self.dpy, ctypes.byref(got))
+                c = got.client
+                if (got.type == self._CLIENT_MESSAGE and c.message_type == self.protocols
+                        and c.data[0] == self.ping_atom and c.data[1] == self.serial):
+                    return time.monotonic() - sent
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            select.select([fd], [], [], left)
+
+    def close(self):
+        self.x.XCloseDisplay(self.dpy)
 
 
 class Display:
@@ -109,6 +194,20 @@ class Display:
         self.run("import", "-window", "root", path, check_rc=False)
         return path
 
+    def capture(self, window):
+        """The window's pixels now: an Image of its client area."""
+        out = self.run("import", "-window", str(window), "-depth", "8", "rgb:-")
+        geometry = self.run("xdotool", "getwindowgeometry", "--shell", str(window)).decode()
+        values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        return Image(int(values["WIDTH"]), int(values["HEIGHT"]), out)
+
+    def window_name(self, window):
+        return self.run("xdotool", "getwindowname", str(window), check_rc=False).decode(
+            errors="replace").strip()
+
+    def window_state(self, window):
+        return self.run("xprop", "-id", str(window), "_NET_WM_STATE", check_rc=False).decode()
+
     def visible_windows(self, pid):
         return self.xdo("search", "--onlyvisible", "--pid", str(pid), check_rc=False)
 
@@ -120,6 +219,37 @@ class Display:
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
+
+
+class Image:
+    """Raw RGB pixels of a window's client area."""
+
+    def __init__(self, width, height, data):
+        check(len(data) >= width * height * 3, "short capture: %d bytes for %dx%d" %
+              (len(data), width, height))
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def share(self, x0, y0, x1, y1, predicate):
+        """The share of the pixels in [x0, x1) x [y0, y1) for which predicate(r, g, b) holds."""
+        hits = total = 0
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                total += 1
+                hits += bool(predicate(*self.pixel(x, y)))
+        return hits / total if total else 0.0
+
+
+def is_panel_grey(r, g, b):
+    """The plain background of tool bars and status bars (not white, not coloured)."""
+    return max(r, g, b) - min(r, g, b) <= 6 and 200 <= r <= 248
+
+
+def is_selection_blue(r, g, b):
+    return b > 150 and b - r > 80
 
 
 class Program:
@@ -184,6 +314,12 @@ class Program:
         self.display.click(x + int(w * fx), y + int(h * fy), button)
         time.sleep(0.3)
 
+    def click_in(self, window, x, y, button=1):
+        """Clicks at a point given relative to a window's own top left corner."""
+        self.display.run("xdotool", "mousemove", "--window", str(window), str(x), str(y),
+                         "click", str(button))
+        time.sleep(0.3)
+
     def message_box(self, timeout=WAIT):
         """Waits for a second visible window of the program (a message box) and returns it."""
         def find():
@@ -199,6 +335,61 @@ class Program:
         wait_until(lambda: box not in self.display.visible_windows(self.proc.pid),
                    "the message box to close")
         time.sleep(0.3)
+
+    def others(self):
+        return [w for w in self.display.visible_windows(self.proc.pid) if w != self.window]
+
+    def window_named(self, title, timeout=WAIT):
+        """Waits for a visible window of the program titled `title`, activates and returns it."""
+        def find():
+            for w in self.display.visible_windows(self.proc.pid):
+                if self.display.window_name(w) == title:
+                    return w
+            return None
+        window = wait_until(find, "a window titled " + title, timeout)
+        self.display.run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+        wait_until(lambda: self.display.xdo("getactivewindow", check_rc=False) == [window],
+                   "the window %s to take the keys" % title)
+        return window
+
+    def gone(self, window, what="the window to close"):
+        wait_until(lambda: window not in self.display.visible_windows(self.proc.pid), what)
+        time.sleep(0.3)
+
+    def find_main_window(self):
+        """The main window again: switching keep-on-top makes the toolkit create a new one."""
+        def find():
+            for w in self.display.visible_windows(self.proc.pid):
+                if self.display.window_name(w).startswith("Codelark"):
+                    return w
+            return None
+        self.window = wait_until(find, "the main window")
+        return self.window
+
+    def capture(self):
+        return self.display.capture(self.window)
+
+    def selected_row(self):
+        """The middle of the highlighted tree row, in window coordinates, or None."""
+        image = self.capture()
+        rows = [y for y in range(image.height) if is_selection_blue(*image.pixel(3, y))]
+        return (60, (rows[0] + rows[-1]) // 2) if rows else None
+
+    def popup_menu(self, x, y):
+        """Right-clicks at window coordinates and waits for the popup menu."""
+        before = set(self.display.visible_windows(self.proc.pid))
+        self.click_in(self.window, x, y, 3)
+        return wait_until(lambda: (set(self.display.visible_windows(self.proc.pid)) - before or
+                                   [None]).pop(), "the popup menu")
+
+    def menu(self, keys, at=None):
+        """Runs a command of the popup menu with its mnemonic keys, opened on the selected row
+        (or at `at`), as a user does with mouse and keyboard."""
+        x, y = at or wait_until(self.selected_row, "a selected tree row")
+        menu = self.popup_menu(x, y)
+        for k in keys:
+            self.display.key(k)
+        return menu
 
     def settle(self, seconds=0.8):
         time.sleep(seconds)
