@@ -499,27 +499,100 @@ def find_modes(d):
     run_find(d, {"查找对象": 0, "查找模式": 0, "查找内容": "nothing"}, 0, 0)
 
 
+TOOL_BAR_MENU = ["z", "Left", "z", "Left", "z", "g"]  # the third Z: "&Z.组件显示", then G
+STATUS_BAR_MENU = ["z", "Left", "z", "Left", "z", "z"]
+KEEP_ON_TOP_MENU = ["d", "d", "Return"]  # the second D of the menu
+
+
+def bars(p):
+    """Whether the tool bar and the status bar show: plain panel grey along the top and the
+    bottom edge of the tree's column, where the tree itself is white."""
+    image = p.capture()
+    top = image.share(0, 2, 180, 28, is_panel_grey) > 0.6
+    bottom = image.share(0, image.height - 18, 180, image.height - 4, is_panel_grey) > 0.6
+    return top, bottom
+
+
+def kept_on_top(p):
+    return "_NET_WM_STATE_ABOVE" in p.display.window_state(p.window)
+
+
+def wait_layout(p, tool_bar, status_bar, on_top, what):
+    def matches():
+        p.find_main_window()
+        return bars(p) == (tool_bar, status_bar) and kept_on_top(p) == on_top
+    try:
+        wait_until(matches, what, timeout=20)
+    except Failure:
+        raise Failure("%s: bars %r, on top %r" % (what, bars(p), kept_on_top(p)))
+
+
+def client_geometry(p):
+    out = p.display.run("xwininfo", "-id", p.window).decode()
+    values = {}
+    for line in out.splitlines():
+        if ":" in line:
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def layout_keys(p):
+    ini = p.ini().decode("gb18030")
+    return dict(line.split("=", 1) for line in ini.split("\r\n") if "=" in line)
+
+
 @session
 def layout_comes_back(d):
     p = new_program(d).start()
-    first = p.ini() if os.path.exists(p.file("Codelark.ini")) else b""
-    # Keep-on-top from the tool bar (button 26), then close and start again.
-    x, y, w, h = p.geometry()
+    wait_layout(p, True, True, False, "the first layout")
+    # The popup menu with its view switches, for the record.
+    menu = p.menu(["z", "Left", "z", "Left", "z"])
+    p.settle(0.5)
+    d.screenshot("menu_view_switches")
+    d.key("Escape", "Escape")
+    p.gone(menu, "the menu to close")
+    # Every view switch through the menu, each seen at once.
+    p.menu(TOOL_BAR_MENU)
+    wait_layout(p, False, True, False, "tool bar hidden")
+    p.menu(STATUS_BAR_MENU)
+    wait_layout(p, False, False, False, "status bar hidden")
+    p.menu(KEEP_ON_TOP_MENU)
+    wait_layout(p, False, False, True, "kept on top")
+    # Moved and resized as a user drags it.
+    d.run("xdotool", "windowsize", p.window, "900", "600")
+    d.run("xdotool", "windowmove", p.window, "200", "150")
+    wait_until(lambda: client_geometry(p)[2:] == (900, 600), "the new window size")
+    placed = wait_until(lambda: (lambda g: g if g[0] >= 150 else None)(client_geometry(p)),
+                        "the new window place")
     p.close()
-    ini = p.ini().decode("gb18030")
-    check("保持前端=假" in ini, "layout at first close: %s" % ini)
-    text = ini.replace("工具栏=真", "工具栏=假").replace("保持前端=假", "保持前端=真")
-    text = text.replace("宽度=552", "宽度=900")
-    with open(p.file("Codelark.ini"), "wb") as f:
-        f.write(text.encode("gb18030"))
+    keys = layout_keys(p)
+    for key, value in (("工具栏", "假"), ("状态栏", "假"), ("保持前端", "真"), ("位置", "0")):
+        check(keys.get(key) == value, "%s=%r saved: %r" % (key, keys.get(key), keys))
+    check(900 <= int(keys["宽度"]) <= 940 and 600 <= int(keys["高度"]) <= 660,
+          "size saved: %r" % keys)
+
     p.start()
-    geometry = p.geometry()
+    wait_layout(p, False, False, True, "the layout after the restart")
+    again = client_geometry(p)
     d.screenshot("layout_restored")
+    check(again[2:] == (900, 600), "window size not restored: %r" % (again,))
+    check(abs(again[0] - placed[0]) <= 2 and abs(again[1] - placed[1]) <= 2,
+          "window place not restored: %r, was %r" % (again, placed))
+    # And back through the menu again.
+    p.menu(TOOL_BAR_MENU)
+    p.menu(STATUS_BAR_MENU)
+    p.menu(KEEP_ON_TOP_MENU)
+    wait_layout(p, True, True, False, "all switched back")
     p.close()
-    again = p.ini().decode("gb18030")
-    for line in ("工具栏=假", "保持前端=真"):
-        check(line in again, "%s not kept: %s" % (line, again))
-    check(geometry[2] >= 850, "window width not restored: %r" % (geometry,))
+    keys = layout_keys(p)
+    for key, value in (("工具栏", "真"), ("状态栏", "真"), ("保持前端", "假")):
+        check(keys.get(key) == value, "%s=%r saved: %r" % (key, keys.get(key), keys))
+    p.start()
+    wait_layout(p, True, True, False, "the form's layout after the second restart")
+    check(client_geometry(p)[2:] == (900, 600), "size lost: %r" % (client_geometry(p),))
+    p.close()
 
 
 def start_through_message(p):
