@@ -148,7 +148,7 @@ def delete_answers(d):
     d.key("Delete")
     select(d, 1)
     d.key("Delete")
-    p.answer("Escape")
+    p.answer("Escape", "dialog_delete_question")
     d.key("Home", "Delete")
     p.answer("Escape")
     p.close()
@@ -462,6 +462,82 @@ def restore_backup(d):
           "after the failed restore: %r" % library_of(p.dir, ARGS["cli"]))
 
 
+def window_size(p, window):
+    out = p.display.run("xwininfo", "-id", str(window)).decode()
+    values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return int(values["Width"]), int(values["Height"])
+
+
+def file_dialog(p, title, path, shot):
+    """Names a file in a file dialog by typing its path, as a user can."""
+    window = p.window_named(title)
+    p.settle(0.5)
+    p.display.screenshot(shot)
+    p.display.key("ctrl+a")
+    p.display.type(path)
+    p.settle(0.3)
+    p.display.key("Return")
+    p.gone(window, "the file dialog to close")
+
+
+@session
+def dialogs_gallery(d):
+    """Every window the program opens, each used once and saved as a picture."""
+    p = new_program(d).start()
+    d.set_clipboard(SUBROUTINE.encode("utf-8"))
+    d.key("Home", "alt+0")
+    p.settle()
+    d.key("Home", "F1")
+    answer_box(p, "Return", "dialog_about")
+
+    # The find window, its hint, and a search that finds nothing.
+    d.key("ctrl+f")
+    find = p.window_named("查找")
+    p.settle(0.5)
+    d.screenshot("dialog_find")
+    p.click_in(find, 320, 125)  # the link "关于查找位置"
+    answer_box(p, "Return", "dialog_find_hint")
+    p.window_named("查找")
+    p.click_in(find, 168, 70)  # the search text box
+    d.type("nothing-here")
+    d.key("alt+k")
+    answer_box(p, "Return", "dialog_find_not_found")
+    p.window_named("查找")
+    d.key("alt+F4")
+    p.gone(find, "the find window to close")
+    check("查找内容=nothing-here" in p.ini().decode("gb18030"), "find text not saved")
+
+    # The text input window with its file dialogs: save, read back, pick names.
+    files = tempfile.mkdtemp(prefix="codelark-e2e-files-")
+    saved = os.path.join(files, "saved.txt")
+    source = os.path.join(files, "source.txt")
+    with open(source, "wb") as f:
+        f.write(gb("读入的备注\r\n第二行") + b"\x00after the zero byte")
+    select(d, 1)
+    d.key("ctrl+b")
+    box = p.window_named(INPUT_TITLE)
+    d.type("saved text")
+    d.key("ctrl+s")
+    file_dialog(p, "另存编辑框中的文本数据到文件：", saved, "dialog_save_file")
+    answer_box(p, "Return", "dialog_write_result")
+    check(read(saved) == b"saved text", "saved file: %r" % read(saved))
+    p.window_named(INPUT_TITLE)
+    d.key("ctrl+o")
+    file_dialog(p, "读入文本：", source, "dialog_open_file")
+    width, height = window_size(p, box)
+    p.window_named(INPUT_TITLE)
+    p.click_in(box, 40, height - 17, 3)  # the open button's other action
+    file_dialog(p, "请选择文件名（允许多个连选）：", source, "dialog_pick_file_names")
+    p.window_named(INPUT_TITLE)
+    d.key("alt+1")  # the focus is on the open button now: its confirm button's key
+    p.gone(box)
+    p.close()
+    items = p.tree()
+    # The file's text up to its zero byte, then the picked name on a line of its own.
+    check(remark_of(items[1]) == remark("读入的备注\n第二行\n" + source),
+          "remark read: %r" % items[1])
+
+
 def run_find(d, options, selected_before, expected):
     p = new_program(d, FIND_DIR[0])
     with open(p.file("Codelark.ini"), "wb") as f:
@@ -595,7 +671,7 @@ def layout_comes_back(d):
     p.close()
 
 
-def start_through_message(p):
+def start_through_message(p, shot=None):
     """Starts a program that is expected to greet with a message box before its window."""
     p.proc = p.launch()
     first = wait_until(lambda: p._main_window(), "the first window")
@@ -605,6 +681,8 @@ def start_through_message(p):
     check("信息".encode() in title, "no message at start, only %r" % title)
     p.display.run("xdotool", "windowactivate", "--sync", windows[-1], check_rc=False)
     time.sleep(0.3)
+    if shot:
+        p.display.screenshot(shot)
     p.display.key("Return")
     p.window = None
     p.window = wait_until(
@@ -648,7 +726,7 @@ def fault_damaged_store(d):
             data = other
         with open(edb, "wb") as f:
             f.write(data)
-        start_through_message(p)
+        start_through_message(p, "dialog_damaged_store_" + damage)
         d.key("Home", "3")
         d.type("Fresh")
         d.key("Return")

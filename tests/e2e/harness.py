@@ -327,10 +327,12 @@ class Program:
             return others[-1] if others else None
         return wait_until(find, "a message box", timeout)
 
-    def answer(self, key):
+    def answer(self, key, shot=None):
         box = self.message_box()
         self.display.run("xdotool", "windowactivate", "--sync", box, check_rc=False)
         time.sleep(0.3)
+        if shot:
+            self.display.screenshot(shot)
         self.display.key(key)
         wait_until(lambda: box not in self.display.visible_windows(self.proc.pid),
                    "the message box to close")
