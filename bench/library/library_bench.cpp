@@ -228,7 +228,8 @@ void moveUp(TreeModel& tree, TreeNode* node) {
     rebuild(previous, a);
 }
 
-// One parent-link pass after a move, with its commit. Arg: 0 a leaf among its siblings, 1 a
+// One parent-link pass after a move, with its commit, as the moves run it (parent positions
+// beyond the first few thousand are left for later). Arg: 0 a leaf among its siblings, 1 a
 // folder of a hundredth of the library past another, 2 a top folder (a tenth) past another.
 void BM_SyncParentLinksAfterMove(benchmark::State& state) {
     static OpenLibrary open;
@@ -243,10 +244,12 @@ void BM_SyncParentLinksAfterMove(benchmark::State& state) {
             CodeLibrary::Command command(open.library);
             moveUp(tree, node);  // moving the same item twice puts it back
             start = std::chrono::steady_clock::now();
-            open.library.syncParentLinks();
+            open.library.syncParentLinks(kParentPositionsPerPass);
         }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        while (open.library.writePendingParentPositions()) {
+        }
     }
 }
 BENCHMARK(BM_SyncParentLinksAfterMove)
@@ -256,6 +259,47 @@ BENCHMARK(BM_SyncParentLinksAfterMove)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The same pass writing every changed parent position at once, as at close.
+void BM_SyncAllParentLinksAfterMove(benchmark::State& state) {
+    static OpenLibrary open;
+    TreeNode* top = open.tree.root()->children[1].get();
+    for (auto _ : state) {
+        std::chrono::steady_clock::time_point start;
+        {
+            CodeLibrary::Command command(open.library);
+            moveUp(open.tree, top);
+            start = std::chrono::steady_clock::now();
+            open.library.syncParentLinks();
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_SyncAllParentLinksAfterMove)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// One slice of the parent positions a move left for later, with its commit: the longest the
+// window is kept busy between commands. Each move of a top folder leaves several slices.
+void BM_ParentPositionSlice(benchmark::State& state) {
+    static OpenLibrary open;
+    TreeNode* top = open.tree.root()->children[1].get();
+    for (auto _ : state) {
+        if (!open.library.parentPositionsPending()) {
+            state.PauseTiming();
+            {
+                CodeLibrary::Command command(open.library);
+                moveUp(open.tree, top);
+                open.library.syncParentLinks(kParentPositionsPerPass);
+            }
+            state.ResumeTiming();
+        }
+        open.library.writePendingParentPositions();
+    }
+}
+BENCHMARK(BM_ParentPositionSlice)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One field write, committed (and synced) before it returns. Arg: the field.
 void BM_FieldWrite(benchmark::State& state) {
