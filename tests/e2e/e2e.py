@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -536,6 +537,88 @@ def dialogs_gallery(d):
     # The file's text up to its zero byte, then the picked name on a line of its own.
     check(remark_of(items[1]) == remark("读入的备注\n第二行\n" + source),
           "remark read: %r" % items[1])
+
+
+FREEZE_LIMIT = 2.0
+
+
+def big_text(size):
+    """A subroutine of `size` UTF-8 bytes, as a user might copy a huge generated source."""
+    head = ".版本 2\n\n.子程序 大文本, 整数型\n.局部变量 计数, 整数型\n\n"
+    parts, total, i = [head], len(head.encode()), 0
+    while total < size:
+        line = "计数 ＝ 计数 ＋ %d  ' 第%d行的注释 abcdefghij\n" % (i, i)
+        parts.append(line)
+        total += len(line.encode())
+        i += 1
+    return "".join(parts)
+
+
+def longest_freeze(p, act, done, limit=600):
+    """Pings the main window without pause while `act` runs and until `done` holds with the
+    window answering again; returns the longest time the window left unanswered (seconds)."""
+    pinger = Pinger(p.display.name)
+    state = {"stop": False, "last": time.monotonic(), "worst": 0.0, "lost": False}
+
+    def probe():
+        while not state["stop"]:
+            answered = pinger.ping(p.window, limit)
+            now = time.monotonic()
+            if answered is None:
+                state["lost"] = True
+                return
+            state["worst"] = max(state["worst"], now - state["last"])
+            state["last"] = now
+            time.sleep(0.02)
+
+    thread = threading.Thread(target=probe, daemon=True)
+    thread.start()
+    try:
+        time.sleep(0.5)
+        act()
+        wait_until(lambda: done() and time.monotonic() - state["last"] < 0.2, "the work to end",
+                   timeout=limit)
+        time.sleep(1.0)
+    finally:
+        state["stop"] = True
+        thread.join(limit)
+        pinger.close()
+    check(not state["lost"], "the window did not answer for %d s" % limit)
+    return state["worst"]
+
+
+@session
+def paste_50mb_responsive(d):
+    text = big_text(50 * 1024 * 1024)
+    stored = gb(crlf(text))
+    p = new_program(d).start()
+    page = p.file("$ide.Html")
+
+    def page_size():
+        return os.path.getsize(page) if os.path.exists(page) else 0
+
+    figures = []
+    # Pasted as a new node (Alt+0), then into the text view of another node (Ctrl+V).
+    d.set_clipboard(text.encode("utf-8"))
+    before = page_size()
+    figures.append(("Alt+0 paste as a new node", longest_freeze(
+        p, lambda: d.key("Home", "alt+0"), lambda: page_size() > before + len(stored))))
+    d.key("Home", "3")
+    d.type("Small")
+    d.key("Return")
+    wait_until(lambda: 0 < page_size() < 100000, "the small node's page")
+    figures.append(("Ctrl+V paste into the text view", longest_freeze(
+        p, lambda: d.key("ctrl+v"), lambda: page_size() > len(stored))))
+    for what, seconds in figures:
+        print("longest unanswered time of the window, %s of %d bytes: %.2f s (limit %.1f s)"
+              % (what, len(text.encode()), seconds, FREEZE_LIMIT))
+    d.key("Home")
+    p.close()
+    items = p.tree()
+    check([i["code"]["bytes"] for i in items[1:]] == [len(stored), len(stored)],
+          "stored sizes %r, pasted %d" % ([i["code"]["bytes"] for i in items[1:]], len(stored)))
+    slow = [(w, round(s, 2)) for w, s in figures if s > FREEZE_LIMIT]
+    check(not slow, "the window froze longer than %.1f s: %r" % (FREEZE_LIMIT, slow))
 
 
 def run_find(d, options, selected_before, expected):
