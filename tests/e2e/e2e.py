@@ -12,6 +12,7 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no cache beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Display, Failure, Pinger, Program, check, code_matches, fnv1a, gb,  # noqa: E402
                      is_panel_grey, wait_until)
