@@ -36,6 +36,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 
 MainWindow::~MainWindow() {
     runClosingSequence();
+    bench_->onPagePublished({});  // the page view goes with the children
     // Every child may listen to the bench's objects: the children go first.
     while (!children().isEmpty()) {
         delete children().constFirst();
@@ -91,6 +92,9 @@ void MainWindow::buildWidgets() {
         }
     });
     connect(editor_, &QPlainTextEdit::textChanged, this, &MainWindow::codeTextChanged);
+    bench_->onPagePublished([this] {
+        QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::QueuedConnection);
+    });
 
     // Tab leads from the tree straight into the code.
     setTabOrder(tree_, editor_);

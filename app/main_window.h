@@ -94,6 +94,7 @@ public:
     void focusTree() override;
     void setCurrentTab(int tab) override;
     void setBusy(bool busy) override;
+    void keepResponsive() override;
 
     // WindowControls
     LayoutState layoutState() const override;

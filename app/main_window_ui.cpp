@@ -23,6 +23,9 @@ QString fromProgramText(std::string_view gb) {
     return dialogs::toQString(text::toLf(gb));
 }
 
+// Texts of this many characters take long enough to convert to keep the window answering.
+constexpr qsizetype kLongText = 1 << 20;
+
 std::string toProgramText(const QString& s) {
     return text::toCrlf(dialogs::fromQString(s));
 }
@@ -101,7 +104,12 @@ void MainWindow::setStatusWidths(const std::array<int, 3>& widths) {
 }
 
 std::string MainWindow::clipboardText() {
-    return toProgramText(QApplication::clipboard()->text());
+    const QString text = QApplication::clipboard()->text();
+    // A long text took a while to come over; converting it takes another.
+    if (text.size() > kLongText) {
+        keepResponsive();
+    }
+    return toProgramText(text);
 }
 
 void MainWindow::setClipboardText(std::string_view text) {
@@ -133,6 +141,10 @@ void MainWindow::setCurrentTab(int tab) {
     ++settingTab_;
     tabs_->setCurrentIndex(tab);
     --settingTab_;
+}
+
+void MainWindow::keepResponsive() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::setBusy(bool busy) {

@@ -14,7 +14,9 @@ void copyCode(Workspace& ws) {
 }
 
 void pasteCode(Workspace& ws) {
-    ws.ui.setCodeText(ws.ui.clipboardText());
+    const std::string text = ws.ui.clipboardText();
+    ws.ui.keepResponsive();
+    ws.ui.setCodeText(text);
 }
 
 bool pasteAsNewNode(Workspace& ws, int kind) {
@@ -25,6 +27,7 @@ bool pasteAsNewNode(Workspace& ws, int kind) {
     const int parent = editing::insertionParent(ws.tree());
     const BusyScope busy(ws.ui);  // a large clipboard text takes a moment to convert and scan
     const std::string text = ws.ui.clipboardText();
+    ws.ui.keepResponsive();
     if (text.empty()) {
         ws.status.showMessage(GB("剪辑板为空，不能粘贴为新建项目！"));
         return false;
@@ -43,6 +46,7 @@ bool pasteAsNewNode(Workspace& ws, int kind) {
     if (node == nullptr) {
         return false;
     }
+    ws.ui.keepResponsive();
     ws.tree().select(ws.tree().indexOf(node));
     return true;
 }

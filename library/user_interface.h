@@ -44,6 +44,9 @@ public:
 
     /// A busy cursor while a long command runs.
     virtual void setBusy(bool busy) = 0;
+    /// Between the steps of a long command: lets the window repaint and answer the window
+    /// system, while the user's input waits until the command is done.
+    virtual void keepResponsive() {}
 };
 
 /// Shows the busy cursor for the lifetime of the object.

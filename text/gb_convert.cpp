@@ -55,15 +55,17 @@ std::u16string toUtf16(std::string_view gb) {
         return out;
     }
     ucnv_resetToUnicode(conv);
-    out.resize(gb.size() + 1);
+    // No unit grows: at most one UTF-16 unit per byte. Left unfilled, a long text's buffer costs
+    // only the pages actually written.
+    const std::size_t capacity = gb.size() + 1;
+    const auto buffer = std::make_unique_for_overwrite<UChar[]>(capacity);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                      gb.data(), static_cast<int32_t>(gb.size()), &status);
+    const int32_t n = ucnv_toUChars(conv, buffer.get(), static_cast<int32_t>(capacity), gb.data(),
+                                    static_cast<int32_t>(gb.size()), &status);
     if (U_FAILURE(status)) {
         return {};
     }
-    out.resize(static_cast<std::size_t>(n));
+    out.assign(reinterpret_cast<const char16_t*>(buffer.get()), static_cast<std::size_t>(n));
     return out;
 }
 
@@ -77,15 +79,17 @@ std::string fromUtf16(std::u16string_view utf16) {
         return out;
     }
     ucnv_resetFromUnicode(conv);
-    out.resize(utf16.size() * 4 + 4);
+    // Four bytes per unit at the most; see toUtf16 for why the buffer is left unfilled.
+    const std::size_t capacity = utf16.size() * 4 + 4;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
+    const int32_t n = ucnv_fromUChars(conv, buffer.get(), static_cast<int32_t>(capacity),
                                       reinterpret_cast<const UChar*>(utf16.data()),
                                       static_cast<int32_t>(utf16.size()), &status);
     if (U_FAILURE(status)) {
         return {};
     }
-    out.resize(static_cast<std::size_t>(n));
+    out.assign(buffer.get(), static_cast<std::size_t>(n));
     return out;
 }
 

@@ -223,20 +223,19 @@ std::string_view truncateBytes(std::string_view s, std::size_t maxBytes) {
 }
 
 std::string toCrlf(std::string_view s) {
+    // Line breaks are rare next to the text between them: copy whole runs.
     std::string out;
     out.reserve(s.size() + s.size() / 32);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < s.size() && s[i + 1] == '\n') {
-                ++i;
-            }
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t brk = s.find_first_of("\r\n", i);
+        if (brk == std::string_view::npos) {
+            out.append(s.substr(i));
+            break;
         }
+        out.append(s.substr(i, brk - i));
+        out += "\r\n";
+        i = (s[brk] == '\r' && brk + 1 < s.size() && s[brk + 1] == '\n') ? brk + 2 : brk + 1;
     }
     return out;
 }
@@ -244,16 +243,16 @@ std::string toCrlf(std::string_view s) {
 std::string toLf(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\r') {
-            out += '\n';
-            if (i + 1 < s.size() && s[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            out += c;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t cr = s.find('\r', i);
+        if (cr == std::string_view::npos) {
+            out.append(s.substr(i));
+            break;
         }
+        out.append(s.substr(i, cr - i));
+        out += '\n';
+        i = (cr + 1 < s.size() && s[cr + 1] == '\n') ? cr + 2 : cr + 1;
     }
     return out;
 }

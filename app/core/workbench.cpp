@@ -17,7 +17,8 @@ Workbench::Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControl
       status_(ui),
       settings_(paths.settingsPath),
       page_([this](std::string_view source) { return renderer_.renderForView(source); },
-            paths.pagePath),
+            paths.pagePath,
+            [](std::string_view source) { return IdeRenderer().renderForView(source); }),
       workspace_{opened_->library, ui_, status_, display_} {
     nodeDisplay_ = std::make_unique<NodeDisplay>(opened_->library, ui_, status_, display_,
                                                  settings_, aboutText(paths_.directory));

@@ -14,7 +14,8 @@ inline QString toQString(std::string_view gb) {
 }
 
 inline std::string fromQString(const QString& s) {
-    return text::fromUtf16(s.toStdU16String());
+    return text::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()),
+                                               static_cast<std::size_t>(s.size())));
 }
 
 }  // namespace codelark::dialogs

@@ -23,7 +23,10 @@ namespace {
 QString pageText(QWebEngineView& view) {
     auto result = std::make_shared<std::optional<QString>>();
     view.page()->toPlainText([result](const QString& t) { *result = t; });
-    QTest::qWaitFor([&] { return result->has_value(); }, 30000);
+    // On a time-out the empty text makes the caller's comparison fail.
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, 30000)) {
+        return QString();
+    }
     return result->value_or(QString());
 }
 
