@@ -9,6 +9,13 @@
 
 namespace codelark::clipboard {
 
+namespace {
+
+// Tens of thousands of pieces take seconds: the window answers in between.
+constexpr int kPiecesBetweenBreaths = 5000;
+
+}  // namespace
+
 int batchPaste(Workspace& ws, BatchSort sort) {
     const BusyScope busy(ws.ui);
     const std::string text = ws.ui.clipboardText();
@@ -19,6 +26,7 @@ int batchPaste(Workspace& ws, BatchSort sort) {
     const int parentIndex = editing::insertionParent(ws.tree());
     const BatchSortInfo& info = batchSortInfo(sort);
     const std::vector<BatchPiece> pieces = cutBatch(text, sort);
+    ws.ui.keepResponsive();
 
     int added = 0;
     if (TreeNode* parent = ws.tree().node(parentIndex)) {
@@ -32,7 +40,9 @@ int batchPaste(Workspace& ws, BatchSort sort) {
                 break;  // no store open: nothing can be kept
             }
             ws.tree().appendChild(parent, piece.name, info.kind, record);
-            ++added;
+            if (++added % kPiecesBetweenBreaths == 0) {
+                ws.ui.keepResponsive();
+            }
         }
         ws.tree().setExpanded(parentIndex, true);
     }

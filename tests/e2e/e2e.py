@@ -555,6 +555,18 @@ def big_text(size):
     return "".join(parts)
 
 
+def many_subroutines(size):
+    """Subroutines of about 500 bytes each, `size` UTF-8 bytes in all, for a batch paste."""
+    parts, total, i = [".版本 2\n\n"], 0, 0
+    body = "".join("计数 ＝ 计数 ＋ %d  ' 注释\n" % k for k in range(12))
+    while total < size:
+        sub = ".子程序 子程序%d, 整数型\n.局部变量 计数, 整数型\n\n%s返回 (计数)\n\n" % (i, body)
+        parts.append(sub)
+        total += len(sub.encode())
+        i += 1
+    return "".join(parts)
+
+
 def longest_freeze(p, act, done, limit=600):
     """Pings the main window without pause while `act` runs and until `done` holds with the
     window answering again; returns the longest time the window left unanswered (seconds)."""
@@ -610,14 +622,30 @@ def paste_50mb_responsive(d):
     wait_until(lambda: 0 < page_size() < 100000, "the small node's page")
     figures.append(("Ctrl+V paste into the text view", longest_freeze(
         p, lambda: d.key("ctrl+v"), lambda: page_size() > len(stored))))
+    # Batch paste (tool-bar button 14) of as many subroutines under the root.
+    batch = many_subroutines(50 * 1024 * 1024)
+    d.set_clipboard(batch.encode("utf-8"))
+    d.key("Home")
+    edt = p.file("Codelark.edt")
+    edt_before = os.path.getsize(edt)
+    x, y, w, h = p.geometry()
+
+    def batch_stored():
+        journals = [n for n in os.listdir(p.dir) if n.endswith("-journal")]
+        return not journals and os.path.getsize(edt) > edt_before + len(batch) // 2
+
+    figures.append(("batch paste of %d subroutines" % batch.count(".子程序 "), longest_freeze(
+        p, lambda: d.click(x + 401 - 52, y + 85 - 90), batch_stored)))
     for what, seconds in figures:
         print("longest unanswered time of the window, %s of %d bytes: %.2f s (limit %.1f s)"
               % (what, len(text.encode()), seconds, FREEZE_LIMIT))
     d.key("Home")
     p.close()
     items = p.tree()
-    check([i["code"]["bytes"] for i in items[1:]] == [len(stored), len(stored)],
-          "stored sizes %r, pasted %d" % ([i["code"]["bytes"] for i in items[1:]], len(stored)))
+    check([i["code"]["bytes"] for i in items[1:3]] == [len(stored), len(stored)],
+          "stored sizes %r, pasted %d" % ([i["code"]["bytes"] for i in items[1:3]], len(stored)))
+    check(len(items) == 3 + batch.count(".子程序 ") and items[-1]["level"] == 2,
+          "batch paste kept %d nodes" % (len(items) - 3))
     slow = [(w, round(s, 2)) for w, s in figures if s > FREEZE_LIMIT]
     check(not slow, "the window froze longer than %.1f s: %r" % (FREEZE_LIMIT, slow))
 
