@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/folder_records.h"
 #include "bench/support/library_size.h"
 #include "clipboard/batch_paste.h"
 #include "clipboard/clip_area_commands.h"
@@ -29,12 +30,9 @@ constexpr int kTop = 10;
 constexpr int kMiddle = 10;
 const int kLeaves = bench::libraryNodes() / (kTop * kMiddle) - 1;
 
-/// ItemIndex of top folder t and of its middle folder m in the library of sizedLibrary().
-int topFolder(int t) {
-    return 1 + t * (1 + kMiddle * (1 + kLeaves));
-}
+/// ItemIndex of middle folder m of top folder t in the library of sizedLibrary().
 int middleFolder(int t, int m) {
-    return topFolder(t) + 1 + m * (1 + kLeaves);
+    return bench::middleFolderIndex(t, m, kMiddle, kLeaves);
 }
 
 /// A library of the chosen size (10 folders of 10 folders of leaves, 400 bytes of code each),
@@ -54,21 +52,7 @@ fs::path sizedLibrary() {
         library.createLibrary(edb);
         // Records in display order with their parents' positions, as a library loads them.
         store.openStore(edb);
-        RecordStore::Transaction transaction(store);
-        const std::string code(400, 'x');
-        const auto add = [&](const std::string& name, int parent, int kind,
-                             const std::string& text) {
-            store.addRecord({name, std::to_string(parent), std::to_string(kind), text});
-        };
-        for (int t = 0; t < kTop; ++t) {
-            add("T" + std::to_string(t), 0, kFolder, {});
-            for (int m = 0; m < kMiddle; ++m) {
-                add("M" + std::to_string(m), topFolder(t), kFolder, {});
-                for (int l = 0; l < kLeaves; ++l) {
-                    add("L" + std::to_string(l), middleFolder(t, m), kSubroutine, code);
-                }
-            }
-        }
+        bench::addFolderRecords(store, kTop, kMiddle, kLeaves, std::string(400, 'x'));
     }
     std::ofstream(dir / "complete") << "built\n";
     return edb;

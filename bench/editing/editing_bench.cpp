@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench/support/folder_records.h"
 #include "bench/support/library_size.h"
 #include "editing/delete_commands.h"
 #include "editing/move_commands.h"
@@ -100,23 +101,7 @@ struct Library {
         library.createLibrary(edb);
         // Records in display order with their parents' positions, as a library loads them.
         store.openStore(edb);
-        {
-            RecordStore::Transaction transaction(store);
-            const std::string code(400, 'x');
-            const auto add = [&](const std::string& name, int parent, int kind,
-                                 const std::string& text) {
-                store.addRecord({name, std::to_string(parent), std::to_string(kind), text});
-            };
-            for (int t = 0; t < kTop; ++t) {
-                add("T" + std::to_string(t), 0, kFolder, {});
-                for (int m = 0; m < kMiddle; ++m) {
-                    add("M" + std::to_string(m), top(t), kFolder, {});
-                    for (int l = 0; l < kLeaves; ++l) {
-                        add("L" + std::to_string(l), middle(t, m), kSubroutine, code);
-                    }
-                }
-            }
-        }
+        bench::addFolderRecords(store, kTop, kMiddle, kLeaves, std::string(400, 'x'));
         store.closeStore();
         if (!library.openLibrary(edb) || tree.count() != 1 + kTop * (1 + kMiddle * (1 + kLeaves))) {
             std::fprintf(stderr, "the benchmark library did not load as built\n");
@@ -132,8 +117,8 @@ struct Library {
     }
 
     /// ItemIndex of top folder t, its middle folder m, and that folder's leaf l.
-    int top(int t) const { return 1 + t * (1 + kMiddle * (1 + kLeaves)); }
-    int middle(int t, int m) const { return top(t) + 1 + m * (1 + kLeaves); }
+    int top(int t) const { return bench::topFolderIndex(t, kMiddle, kLeaves); }
+    int middle(int t, int m) const { return bench::middleFolderIndex(t, m, kMiddle, kLeaves); }
     int leaf(int t, int m, int l) const { return middle(t, m) + 1 + l; }
 };
 
