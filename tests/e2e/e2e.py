@@ -241,14 +241,20 @@ def batch_paste_and_clip_area(d):
           "clip area copy gave %r" % copied[:200])
 
 
-@session
-def code_edit_and_page(d):
+def subroutine_and_other(d):
+    """A new program with a pasted subroutine and, after it, a subroutine named Other."""
     p = new_program(d).start()
     d.set_clipboard(SUBROUTINE.encode("utf-8"))
     d.key("Home", "alt+0")
     d.key("Home", "3")
     d.type("Other")
     d.key("Return")
+    return p
+
+
+@session
+def code_edit_and_page(d):
+    p = subroutine_and_other(d)
     select(d, 1)
     p.settle()
     check(os.path.exists(p.file("$ide.Html")), "no page file while a node is shown")
@@ -290,12 +296,7 @@ MESSAGE_TITLE = "信息："
 
 @session
 def remark_edit(d):
-    p = new_program(d).start()
-    d.set_clipboard(SUBROUTINE.encode("utf-8"))
-    d.key("Home", "alt+0")
-    d.key("Home", "3")
-    d.type("Other")
-    d.key("Return")
+    p = subroutine_and_other(d)
     # By the key: a two-line remark, its second line pasted in Chinese, confirmed by Ctrl+Enter.
     select(d, 1)
     d.key("ctrl+b")
