@@ -144,7 +144,10 @@ void MainWindow::setCurrentTab(int tab) {
 }
 
 void MainWindow::keepResponsive() {
+    // The running command owns the library: no idle work in between.
+    ++commandsRunning_;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --commandsRunning_;
 }
 
 void MainWindow::setBusy(bool busy) {

@@ -1,5 +1,6 @@
 #include "search/run_search.h"
 
+#include <chrono>
 #include <string>
 
 #include "library/code_library.h"
@@ -10,7 +11,9 @@
 namespace codelark::search {
 
 int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
-              RecordStore& store) {
+              RecordStore& store, const std::function<void()>& breathe) {
+    using Clock = std::chrono::steady_clock;
+    auto lastBreath = Clock::now();
     SearchHitTest hitTest(options, matcher);
     RecordStore::ReadScope readScope(store);
     const int count = tree.count();
@@ -34,6 +37,11 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
         if (hit) {
             return i;
         }
+        // A pattern that backtracks to its work cap on every text takes a while per item.
+        if (breathe && Clock::now() - lastBreath >= std::chrono::milliseconds(kBreathIntervalMs)) {
+            breathe();
+            lastBreath = Clock::now();
+        }
     }
     return -1;
 }
@@ -42,7 +50,7 @@ bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matche
     int hit = -1;
     {
         BusyScope busy(ws.ui);
-        hit = runSearch(options, matcher, ws.tree(), ws.store());
+        hit = runSearch(options, matcher, ws.tree(), ws.store(), [&ws] { ws.ui.keepResponsive(); });
     }
     if (hit < 0) {
         ws.ui.showMessage(GB("查找完毕，没有发现目标！程序将返回顶级父节点。"),

@@ -2,6 +2,8 @@
 // The forward search over the library's tree: from the item after the selection to the last item
 // in display order, collapsed branches included, stopping at the first hit. No wrap-around.
 
+#include <functional>
+
 #include "search/find_options.h"
 #include "search/regex_matcher.h"
 
@@ -15,13 +17,18 @@ namespace codelark::search {
 
 /// The ItemIndex of the first hit after the selected item (from item 0 when nothing is selected),
 /// or -1. The searched text of an item is its label, its record's code, or both joined; the
-/// regular expression of wildcard and regex modes is prepared once, on `matcher`.
+/// regular expression of wildcard and regex modes is prepared once, on `matcher`. A long scan
+/// calls `breathe` between items now and then (about every kBreathInterval).
 int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
-              RecordStore& store);
+              RecordStore& store, const std::function<void()>& breathe = {});
+
+/// How long a scan goes on between two calls of its `breathe`.
+inline constexpr int kBreathIntervalMs = 50;
 
 /// The search command of the find window and of "find next": on a hit, selects it and puts
 /// "在第 N 条找到：<label>" into the status bar; otherwise says that nothing was found and
-/// selects the top item. A busy cursor shows while it scans. Returns whether it found one.
+/// selects the top item. A busy cursor shows while it scans, and the window keeps answering.
+/// Returns whether it found one.
 bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher);
 
 }  // namespace codelark::search

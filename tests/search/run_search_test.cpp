@@ -110,6 +110,23 @@ TEST(RunSearch, CollapsedBranchesAreSearchedInDisplayOrder) {
     EXPECT_EQ(runSearch(o, matcher, lib.tree, lib.store), 4);
 }
 
+TEST(RunSearch, ALongScanBreathesBetweenItems) {
+    // Every text runs the pattern into its work cap: each item takes milliseconds.
+    SearchLibrary lib;
+    for (int i = 0; i < 10; ++i) {
+        lib.add(0, "n", 2, std::string(3000, 'a') + "!");
+    }
+    lib.add(0, "last", 2, "hit");
+    FindOptions o;
+    o.target = kSearchCode;
+    o.mode = kSearchRegex;
+    o.searchText = "(a+)+$|hit";
+    RegexMatcher matcher;
+    int breaths = 0;
+    EXPECT_EQ(runSearch(o, matcher, lib.tree, lib.store, [&breaths] { ++breaths; }), 11);
+    EXPECT_GE(breaths, 1);
+}
+
 TEST(RunSearch, OneEnginePerSearch) {
     SearchLibrary lib;
     lib.add(0, "a", 2, "x");
