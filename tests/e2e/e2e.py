@@ -651,6 +651,37 @@ def paste_50mb_responsive(d):
     check(not slow, "the window froze longer than %.1f s: %r" % (FREEZE_LIMIT, slow))
 
 
+@session
+def search_catastrophic_responsive(d):
+    """A regex that backtracks to the engine's work cap on every one of many codes: the search
+    takes seconds, and the window keeps answering all along."""
+    p = new_program(d).start()
+    count = 60
+    subs = "".join(".子程序 慢%d\n%s!\n\n" % (i, "a" * 3000) for i in range(count))
+    d.set_clipboard((".版本 2\n\n" + subs).encode("utf-8"))
+    d.key("Home")
+    x, y, w, h = p.geometry()
+    d.click(x + 401 - 52, y + 85 - 90)  # tool-bar button 14: batch paste of subroutines
+    p.settle(1.5)
+    p.close()
+    check(len(p.tree()) == 1 + count, "batch paste made %d nodes" % (len(p.tree()) - 1))
+    with open(p.file("Codelark.ini"), "wb") as f:
+        f.write("[查找]\r\n查找对象=1\r\n查找模式=2\r\n查找内容=(a+)+$\r\n".encode("gb18030"))
+    p.start()
+    d.key("Home")
+    started = time.monotonic()
+    def answered():
+        return any(w != p.window for w in d.visible_windows(p.proc.pid))
+
+    freeze = longest_freeze(p, lambda: d.key("F3"), answered)
+    took = time.monotonic() - started
+    p.answer("Return")
+    p.close()
+    print("search of %d codes that each reach the work cap: %.1f s, longest unanswered time of "
+          "the window %.2f s (limit %.1f s)" % (count, took, freeze, FREEZE_LIMIT))
+    check(freeze <= FREEZE_LIMIT, "the window froze for %.2f s during the search" % freeze)
+
+
 def run_find(d, options, selected_before, expected):
     p = new_program(d, FIND_DIR[0])
     with open(p.file("Codelark.ini"), "wb") as f:
