@@ -241,11 +241,17 @@ def batch_paste_and_clip_area(d):
           "clip area copy gave %r" % copied[:200])
 
 
-def subroutine_and_other(d):
-    """A new program with a pasted subroutine and, after it, a subroutine named Other."""
+def pasted_subroutine(d):
+    """A new program with one subroutine pasted from the clipboard."""
     p = new_program(d).start()
     d.set_clipboard(SUBROUTINE.encode("utf-8"))
     d.key("Home", "alt+0")
+    return p
+
+
+def subroutine_and_other(d):
+    """A new program with a pasted subroutine and, after it, a subroutine named Other."""
+    p = pasted_subroutine(d)
     d.key("Home", "3")
     d.type("Other")
     d.key("Return")
@@ -404,9 +410,7 @@ def answer_box(p, key, shot=None):
 
 @session
 def restore_backup(d):
-    p = new_program(d).start()
-    d.set_clipboard(SUBROUTINE.encode("utf-8"))
-    d.key("Home", "alt+0")
+    p = pasted_subroutine(d)
     for name in ("Keep1", "Keep2"):
         d.key("Home", "3")
         d.type(name)
@@ -486,9 +490,7 @@ def file_dialog(p, title, path, shot):
 @session
 def dialogs_gallery(d):
     """Every window the program opens, each used once and saved as a picture."""
-    p = new_program(d).start()
-    d.set_clipboard(SUBROUTINE.encode("utf-8"))
-    d.key("Home", "alt+0")
+    p = pasted_subroutine(d)
     p.settle()
     d.key("Home", "F1")
     answer_box(p, "Return", "dialog_about")
@@ -703,9 +705,7 @@ FIND_DIR = [None]
 
 @session
 def find_modes(d):
-    p = new_program(d).start()
-    d.set_clipboard(SUBROUTINE.encode("utf-8"))
-    d.key("Home", "alt+0")
+    p = pasted_subroutine(d)
     for name in ("alpha", "Beta", "gamma.x"):
         d.key("Home", "3")
         d.type(name)
