@@ -44,13 +44,7 @@ std::string leafCode(int n) {
 // Builds the library through CodeLibrary, so that its records carry their links.
 fs::path largeLibrary() {
     const fs::path dir = benchDir(std::to_string(bench::libraryNodes()));
-    const fs::path done = dir / "complete";
-    if (fs::exists(done)) {
-        return dir;
-    }
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
+    bench::buildOnce(dir, [&dir] {
         RecordStore store;
         TreeModel tree;
         CodeLibrary library(store, tree);
@@ -71,8 +65,7 @@ fs::path largeLibrary() {
                 }
             }
         }
-    }
-    std::ofstream(done) << "ok\n";
+    });
     return dir;
 }
 

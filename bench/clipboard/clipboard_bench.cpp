@@ -40,12 +40,7 @@ int middleFolder(int t, int m) {
 fs::path sizedLibrary() {
     const fs::path dir = bench::cacheDir("clipboard");
     const fs::path edb = dir / "Codelark.edb";
-    if (fs::exists(dir / "complete")) {
-        return edb;
-    }
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    {
+    bench::buildOnce(dir, [&edb] {
         RecordStore store;
         TreeModel tree;
         CodeLibrary library(store, tree);
@@ -53,8 +48,7 @@ fs::path sizedLibrary() {
         // Records in display order with their parents' positions, as a library loads them.
         store.openStore(edb);
         bench::addFolderRecords(store, kTop, kMiddle, kLeaves, std::string(400, 'x'));
-    }
-    std::ofstream(dir / "complete") << "built\n";
+    });
     return edb;
 }
 

@@ -47,13 +47,7 @@ std::string codeText(int n) {
 // Fills a fresh store through the library itself, so that every record carries its link.
 void buildLibrary() {
     const fs::path edb = libraryPath();
-    const fs::path done = libraryDir() / "complete";
-    if (fs::exists(done) && fs::exists(edb)) {
-        return;
-    }
-    fs::remove_all(libraryDir());
-    fs::create_directories(libraryDir());
-    {
+    bench::buildOnce(libraryDir(), [&edb] {
         RecordStore store;
         TreeModel tree;
         CodeLibrary library(store, tree);
@@ -75,8 +69,7 @@ void buildLibrary() {
             }
         }
         library.syncParentLinks();
-    }
-    std::ofstream(done) << "built\n";
+    });
 }
 
 struct Memory {

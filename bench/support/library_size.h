@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,19 @@ inline int libraryNodes() {
 inline std::filesystem::path cacheDir(std::string_view name) {
     return std::filesystem::temp_directory_path() /
            ("codelark-bench-" + std::string(name) + "-" + std::to_string(libraryNodes()));
+}
+
+/// Runs `build` into a fresh `dir` unless an earlier run finished building there; a build cut
+/// short leaves no mark and is done again.
+inline void buildOnce(const std::filesystem::path& dir, const std::function<void()>& build) {
+    const std::filesystem::path done = dir / "complete";
+    if (std::filesystem::exists(done)) {
+        return;
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    build();
+    std::ofstream(done) << "built\n";
 }
 
 }  // namespace codelark::bench

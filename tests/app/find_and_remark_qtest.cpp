@@ -18,8 +18,7 @@
 #include "dialogs/widgets/text_input_dialog.h"
 #include "library/code_library.h"
 #include "search/widgets/find_dialog.h"
-#include "tests/support/gb.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/window_fixture.h"
 
 namespace codelark::app {
 
@@ -27,39 +26,8 @@ using codelark::testing::gb;
 
 namespace {
 
-QString qs(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-/// The real main window on a temporary program directory, with scripted message boxes and no
-/// tray icon.
-class WindowRun {
-public:
-    explicit WindowRun(const std::filesystem::path& directory) : directory_(directory) {}
-
-    std::vector<std::string> messages;
-
-    std::unique_ptr<MainWindow> open() {
-        MainWindowOptions options;
-        options.paths = pathsIn(directory_);
-        options.ctrlHeld = [] { return false; };
-        options.messageBox = [this](std::string_view text, MessageButtons buttons, MessageIcon) {
-            messages.emplace_back(text);
-            return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel
-                       ? Answer::Ok
-                       : Answer::Yes;
-        };
-        options.trayIcon = false;
-        return std::make_unique<MainWindow>(std::move(options));
-    }
-
-    std::string setting(std::string_view section, std::string_view key) const {
-        return SettingsFile(directory_ / "Codelark.ini").readSetting(section, key, "missing");
-    }
-
-private:
-    std::filesystem::path directory_;
-};
+using testing::qs;
+using testing::WindowRun;
 
 search::FindDialog* findWindowOf(QWidget& mainWindow) {
     const auto windows = mainWindow.findChildren<search::FindDialog*>();
@@ -142,7 +110,7 @@ private slots:
 
         QTest::keyClick(w->treeView(), Qt::Key_F3);
         QCOMPARE(w->bench().tree().selected(), 0);
-        QCOMPARE(run.messages.back(), gb("查找完毕，没有发现目标！程序将返回顶级父节点。"));
+        QCOMPARE(run.messages.back().text, gb("查找完毕，没有发现目标！程序将返回顶级父节点。"));
     }
 
     void theFindWindowWritesItsKeysWhenTheMainWindowCloses() {
@@ -190,10 +158,5 @@ private slots:
 
 }  // namespace codelark::app
 
-int main(int argc, char** argv) {
-    codelark::app::PageView::registerScheme();
-    QApplication app(argc, argv);
-    codelark::app::FindAndRemarkTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+CODELARK_QTEST_MAIN(codelark::app::FindAndRemarkTest)
 #include "find_and_remark_qtest.moc"

@@ -11,17 +11,28 @@
 
 namespace codelark::app {
 
+namespace {
+
+// A tree, its item model under Qt's model tester, and the view on it.
+struct CheckedView {
+    ImageList images;
+    TreeModel tree;
+    TreeItemModel model{tree, images};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    CodeTreeView view{tree, model};
+};
+
+}  // namespace
+
 class TreeItemModelTest : public QObject {
     Q_OBJECT
 
 private slots:
     void everyChangeKeepsTheModelConsistent() {
-        ImageList images;
-        TreeModel tree;
-        TreeItemModel model(tree, images);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        CodeTreeView view(tree, model);
+        CheckedView checked;
+        TreeModel& tree = checked.tree;
+        TreeItemModel& model = checked.model;
+        CodeTreeView& view = checked.view;
 
         tree.addRoot("root", 0);
         const int folder = tree.appendChild(0, "folder", 0, 1);
@@ -54,12 +65,10 @@ private slots:
     }
 
     void reloadReachesTheViewAsOneReset() {
-        ImageList images;
-        TreeModel tree;
-        TreeItemModel model(tree, images);
-        QAbstractItemModelTester tester(&model,
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        CodeTreeView view(tree, model);
+        CheckedView checked;
+        TreeModel& tree = checked.tree;
+        TreeItemModel& model = checked.model;
+        CodeTreeView& view = checked.view;
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
 

@@ -82,21 +82,18 @@ def tree_editing(d):
         d.key("Return")
     p.close()
     expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S1"), (3, 2, "S2")], "created")
-    p.start()
-    select(d, 4)
-    d.key("shift+Up")
-    p.close()
-    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S2"), (3, 2, "S1")], "moved up")
-    p.start()
-    select(d, 3)
-    d.key("shift+Right")
-    p.close()
-    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (4, 2, "S2"), (3, 2, "S1")], "moved right")
-    p.start()
-    select(d, 3)
-    d.key("shift+Left")
-    p.close()
-    expect(p, [root, (2, 0, "F"), (3, 0, "G"), (3, 2, "S1"), (3, 2, "S2")], "moved left")
+    # One move a run: select, move, close, and the library as the next start will show it.
+    moves = [
+        (4, "shift+Up", [(3, 2, "S2"), (3, 2, "S1")], "moved up"),
+        (3, "shift+Right", [(4, 2, "S2"), (3, 2, "S1")], "moved right"),
+        (3, "shift+Left", [(3, 2, "S1"), (3, 2, "S2")], "moved left"),
+    ]
+    for index, key, leaves, what in moves:
+        p.start()
+        select(d, index)
+        d.key(key)
+        p.close()
+        expect(p, [root, (2, 0, "F"), (3, 0, "G")] + leaves, what)
     p.start()
     select(d, 3)
     d.key("shift+Down")

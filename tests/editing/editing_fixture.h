@@ -19,6 +19,7 @@
 #include "library/workspace.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark::testing {
@@ -129,16 +130,13 @@ inline std::vector<std::string> dump(const TreeModel& tree, RecordStore& store) 
     return lines;
 }
 
-class EditingFixture : public ::testing::Test {
+// The library fixture with a display that writes the edit box back as the main window does.
+class EditingFixture : public ::testing::Test, protected LibraryFixture {
 protected:
-    EditingFixture() {
-        library.createLibrary(path());
-        library.openLibrary(path());
-        tree.addListener(&shown);
-    }
+    EditingFixture() { tree.addListener(&shown); }
     ~EditingFixture() override { tree.removeListener(&shown); }
 
-    std::filesystem::path path() const { return dir / "Codelark.edb"; }
+    std::filesystem::path path() const { return edbPath(); }
 
     /// Adds the outline's nodes under the root (nothing selected afterwards).
     void build(const std::string& text) {
@@ -198,15 +196,7 @@ protected:
     }
     std::vector<std::string> current() { return dump(tree, store); }
 
-    TempDir dir;
-    RecordStore store;
-    TreeModel tree;
-    CodeLibrary library{store, tree};
-    FakeUserInterface ui;
-    StatusBar status{ui};
-    DisplayState display;
     TestDisplay shown{tree, store, ui, display};
-    Workspace ws{library, ui, status, display};
 
 private:
     void parse(const std::string& text, std::size_t& pos, int parent, std::vector<int>& expand) {
