@@ -92,8 +92,9 @@ void MainWindow::buildWidgets() {
         }
     });
     connect(editor_, &QPlainTextEdit::textChanged, this, &MainWindow::codeTextChanged);
+    // At once after a page written on this thread; queued after one made in the background.
     bench_->onPagePublished([this] {
-        QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::AutoConnection);
     });
 
     // Tab leads from the tree straight into the code.
@@ -162,8 +163,7 @@ void MainWindow::scheduleIdleWork() {
 }
 
 void MainWindow::codeTextChanged() {
-    bench_->publishPage();
-    pageView_->pageChanged();
+    bench_->publishPage();  // the page view hears of it when the page is in the file
 }
 
 void MainWindow::showFileMenu(const QPoint& globalPos) {

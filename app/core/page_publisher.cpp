@@ -48,8 +48,17 @@ bool PagePublisher::publish(std::string_view source) {
         hasJob_ = false;  // a page for an older text is of no use any more
     }
     const std::string page = render_ ? render_(source) : std::string();
-    const std::lock_guard lock(mutex_);
-    return generation != latest_ || writeFile(page);
+    std::function<void()> published;
+    bool written = false;
+    {
+        const std::lock_guard lock(mutex_);
+        written = generation != latest_ || writeFile(page);
+        published = published_;
+    }
+    if (published) {
+        published();
+    }
+    return written;
 }
 
 void PagePublisher::work() {

@@ -29,11 +29,12 @@ public:
     /// Sources longer than this are rendered on the publisher's own thread.
     static constexpr std::size_t kBackgroundBytes = 1 << 20;
 
-    /// Renders `source` and writes the page file; false when the file could not be written. A
-    /// long source only starts its page: true, and the published handler runs (on the
-    /// publisher's thread) once that page is in the file, unless a later publish replaced it.
+    /// Renders `source` and writes the page file; false when the file could not be written. The
+    /// published handler runs before it returns. A long source only starts its page: true, and
+    /// the handler runs on the publisher's thread once that page is in the file, unless a later
+    /// publish replaced it.
     bool publish(std::string_view source);
-    /// Runs after a page made in the background was written.
+    /// Runs after each publish has ended, as told above; it must not publish itself.
     void setPublishedHandler(std::function<void()> handler);
     /// Waits until no page is being made in the background.
     void finishPending();

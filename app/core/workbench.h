@@ -61,12 +61,11 @@ public:
     /// The text view changed: renders it into the page file. False when the file was not written.
     /// A long text's page is made in the background; see onPagePublished.
     bool publishPage();
-    /// `handler` runs, on another thread, when a page made in the background is in the file.
+    /// `handler` runs after each publish has ended: at once for a page written before
+    /// publishPage returned, later and on another thread for a page made in the background.
     void onPagePublished(std::function<void()> handler) {
         page_.setPublishedHandler(std::move(handler));
     }
-    /// Waits for a page still being made in the background.
-    void finishPage() { page_.finishPending(); }
     /// The user made another tab current.
     void tabChosen(int tab);
     /// Whether work is left for quiet moments between commands (the "上级" values that a large

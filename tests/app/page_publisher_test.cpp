@@ -1,5 +1,6 @@
 // The page file: short texts are written before publish returns; long ones in the background,
-// where a page for an older text never overwrites the page of a newer one.
+// where a page for an older text never overwrites the page of a newer one. Each page that reaches
+// the file is announced once.
 
 #include "app/core/page_publisher.h"
 
@@ -48,11 +49,12 @@ protected:
 TEST_F(PagePublisherTest, ShortTextIsWrittenAtOnceLongTextInTheBackground) {
     EXPECT_TRUE(publisher.publish("abc"));
     EXPECT_EQ(readFile(path), "page a 3");
+    EXPECT_EQ(published, 1);  // before publish returned
     EXPECT_TRUE(publisher.publish(longSource('L')));
     EXPECT_EQ(readFile(path), "page a 3");  // still being made
     publisher.finishPending();
     EXPECT_EQ(readFile(path), page(longSource('L')));
-    EXPECT_EQ(published, 1);
+    EXPECT_EQ(published, 2);
 }
 
 TEST_F(PagePublisherTest, TheNewestTextWins) {
@@ -61,14 +63,14 @@ TEST_F(PagePublisherTest, TheNewestTextWins) {
     EXPECT_TRUE(publisher.publish("xy"));
     publisher.finishPending();
     EXPECT_EQ(readFile(path), "page x 2");
-    EXPECT_EQ(published, 0);
+    EXPECT_EQ(published, 1);  // the short text's page only
 
     // Two long ones: only the second is written.
     publisher.publish(longSource('A'));
     publisher.publish(longSource('B'));
     publisher.finishPending();
     EXPECT_EQ(readFile(path), page(longSource('B')));
-    EXPECT_EQ(published, 1);
+    EXPECT_EQ(published, 2);
 }
 
 TEST_F(PagePublisherTest, RemovingTheFileWaitsForThePageBeingMade) {
