@@ -209,11 +209,16 @@ void RecordStore::writeText(int field, std::string_view value) {
         case FieldType::Memo:
             break;
     }
-    if (readText(field) == value || !d.prepareWrite()) {
+    if (readText(field) == value) {
         return;
     }
-    sqlite::Statement& upsert = d.writeStatements[static_cast<std::size_t>(field - 1)];
-    d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run());
+    d.begin();  // the memo and its stamp land together
+    if (d.prepareWrite()) {
+        sqlite::Statement& upsert = d.writeStatements[static_cast<std::size_t>(field - 1)];
+        d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run() &&
+                      d.stampMemoWrite(row));
+    }
+    d.end();
 }
 
 void RecordStore::writeInteger(int field, std::int64_t value) {

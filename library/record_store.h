@@ -100,6 +100,19 @@ public:
     std::optional<RecordLink> readLink(int recordNumber) const;
     void writeLink(int recordNumber, const RecordLink& link);
 
+    /// The node identifier of a record (library/node_identity.h): unique in the store and kept
+    /// for the node's life; "" for no record, or in a store opened read-only before it had any.
+    std::string nodeId(int recordNumber) const;
+    /// The record that carries an identifier; 0 when none does.
+    int recordOfNodeId(std::string_view id) const;
+    /// Gives a record another identifier (a node brought in from elsewhere keeps its own). False
+    /// when it is malformed or another record carries it.
+    bool setNodeId(int recordNumber, std::string_view id);
+    /// Every memo write stamps its record with the next value of one counter of the store, so
+    /// that the memos written since a moment are found without reading them; 0: never stamped.
+    std::int64_t memoStamp(int recordNumber) const;
+    std::int64_t lastMemoStamp() const;
+
     /// Groups writes into one commit; nests (only the outermost one commits).
     class Transaction final {
     public:

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "library/record_store.h"
@@ -37,6 +38,14 @@ struct RecordStore::Impl {
     std::vector<Column> columns;  // indexed by field number - 1; memo fields stay empty
     std::size_t markedCount = 0;
 
+    // Node identifiers and memo stamps (record_store_identity.cpp), indexed like rowids; an
+    // identifier is empty only in a store opened read-only before it had any.
+    std::vector<std::string> nodeIds;
+    std::vector<std::int64_t> memoStamps;
+    std::unordered_map<std::string, std::int64_t> rowidOfNodeId;
+    std::int64_t lastMemoStamp = 0;
+    bool hasIdentity = false;
+
     int current = 0;
     int depth = 0;          // open Transactions, kept across close and reopen
     bool poisoned = false;  // a write of the open transaction failed: skip the rest of it
@@ -47,6 +56,9 @@ struct RecordStore::Impl {
     sqlite::Statement insertRecord;
     sqlite::Statement markRecord;
     sqlite::Statement updateLink;
+    sqlite::Statement insertNodeId;
+    sqlite::Statement updateNodeId;
+    sqlite::Statement stampMemo;
 
     bool isOpen() const { return db != nullptr; }
     int count() const { return static_cast<int>(rowids.size()); }
@@ -73,6 +85,19 @@ struct RecordStore::Impl {
     bool loadRecords();
     bool prepareStatements();
     void close();
+
+    // --- Node identity (record_store_identity.cpp) ----------------------------------------------
+    bool loadIdentity();
+    bool prepareIdentityStatements();
+    /// Gives every record without an identifier a new one, in one commit.
+    bool assignMissingNodeIds();
+    /// Records the identifier of a record just added (inside the running write).
+    bool insertIdentity(std::int64_t rowid, const std::string& id);
+    /// Marks a record's memo as written (inside the running write).
+    bool stampMemoWrite(std::size_t row);
+    /// Moves the identity of row `from` to row `to` while a purge closes the gaps.
+    void compactIdentity(std::size_t to, std::size_t from);
+    void resizeIdentity(std::size_t rows);
 
     // Row id of a record number (0 and -1 pass through); record number of a row id.
     std::int64_t rowidOf(int recordNumber) const;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "library/record_store_impl.h"
+#include "library/store_migrations.h"
 
 namespace codelark {
 
@@ -206,12 +207,15 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
                       "PRAGMA main.cache_size=-16384")) {
         return fail(classify(db.get()));
     }
+    if (!readOnlyOpen && !runStoreMigrations(db.get())) {
+        return fail(classify(db.get()));
+    }
     // Field list and records: a malformed list or a missing column means not ours.
     error = loadFields();
     if (error != StoreOpenError::None) {
         return fail(error);
     }
-    if (!loadRecords() || !prepareStatements()) {
+    if (!loadRecords() || !prepareStatements() || (!readOnlyOpen && !assignMissingNodeIds())) {
         return fail(classify(db.get()));
     }
     path = edbPath;
@@ -272,7 +276,7 @@ bool RecordStore::Impl::loadRecords() {
             }
         }
     }
-    return !query.failed();
+    return !query.failed() && loadIdentity();
 }
 
 bool RecordStore::Impl::prepareStatements() {
@@ -308,7 +312,8 @@ bool RecordStore::Impl::prepareStatements() {
         }
     }
     insertRecord = sqlite::Statement(db.get(), insert + values + ")");
-    return markRecord.valid() && updateLink.valid() && insertRecord.valid();
+    return markRecord.valid() && updateLink.valid() && insertRecord.valid() &&
+           prepareIdentityStatements();
 }
 
 void RecordStore::Impl::close() {
@@ -322,6 +327,9 @@ void RecordStore::Impl::close() {
     insertRecord = {};
     markRecord = {};
     updateLink = {};
+    insertNodeId = {};
+    updateNodeId = {};
+    stampMemo = {};
     db.reset();
     fields.clear();
     rowids.clear();
@@ -329,6 +337,11 @@ void RecordStore::Impl::close() {
     linkParent.clear();
     linkOrder.clear();
     columns.clear();
+    nodeIds.clear();
+    memoStamps.clear();
+    rowidOfNodeId.clear();
+    lastMemoStamp = 0;
+    hasIdentity = false;
     markedCount = 0;
     current = 0;
     readOnly = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "library/node_identity.h"
 #include "library/record_store.h"
 #include "library/record_store_impl.h"
 #include "text/gb_text.h"
@@ -52,16 +53,27 @@ int RecordStore::addRecord(const std::vector<std::string>& values) {
         }
         ok = d.insertRecord.run();
         rowid = sqlite3_last_insert_rowid(d.db.get());
+        bool memoWritten = false;
         for (int f = 1; ok && f <= static_cast<int>(d.fields.size()); ++f) {
             if (d.isMemo(f) && !valueOf(f).empty()) {
                 ok = d.writeStatements[static_cast<std::size_t>(f - 1)]
                          .bind(1, rowid)
                          .bindBlob(2, valueOf(f))
                          .run();
+                memoWritten = true;
+            }
+        }
+        if (ok) {
+            d.rowids.push_back(rowid);
+            d.nodeIds.emplace_back();
+            d.memoStamps.push_back(0);
+            ok = d.insertIdentity(rowid, newNodeId()) &&
+                 (!memoWritten || d.stampMemoWrite(d.rowids.size() - 1));
+            if (!ok) {
+                d.rowids.pop_back();  // the reload of a failed write brings back the rest
             }
         }
         if (d.finishWrite(ok)) {
-            d.rowids.push_back(rowid);
             d.deleted.push_back(0);
             d.linkParent.push_back(kNoLink);
             d.linkOrder.push_back(0);
@@ -112,7 +124,18 @@ void RecordStore::purgeDeleted() {
         d.finishWrite(sqlite::exec(d.db.get(),
                                    "DELETE FROM memo.memos WHERE id IN "
                                    "(SELECT id FROM main.records WHERE deleted <> 0); "
-                                   "DELETE FROM main.records WHERE deleted <> 0"))) {
+                                   "DELETE FROM main.records WHERE deleted <> 0")) &&
+        d.finishWrite(!d.hasIdentity ||
+                      sqlite::exec(d.db.get(),
+                                   "DELETE FROM main.codelark_node_ids WHERE record NOT IN "
+                                   "(SELECT id FROM main.records); "
+                                   "DELETE FROM memo.codelark_memo_stamps WHERE record NOT IN "
+                                   "(SELECT id FROM main.records)"))) {
+        for (std::size_t row = 0; row < d.rowids.size(); ++row) {
+            if (d.deleted[row] != 0) {
+                d.rowidOfNodeId.erase(d.nodeIds[row]);
+            }
+        }
         // Keep the unmarked rows, in order: the survivors are renumbered 1..n.
         std::size_t kept = 0;
         for (std::size_t row = 0; row < d.rowids.size(); ++row) {
@@ -124,6 +147,7 @@ void RecordStore::purgeDeleted() {
                 continue;
             }
             d.rowids[kept] = d.rowids[row];
+            d.compactIdentity(kept, row);
             d.linkParent[kept] = d.linkParent[row];
             d.linkOrder[kept] = d.linkOrder[row];
             for (Impl::Column& column : d.columns) {
@@ -137,6 +161,7 @@ void RecordStore::purgeDeleted() {
             ++kept;
         }
         d.rowids.resize(kept);
+        d.resizeIdentity(kept);
         d.deleted.assign(kept, 0);
         d.linkParent.resize(kept);
         d.linkOrder.resize(kept);
@@ -160,10 +185,16 @@ void RecordStore::clearStore() {
         return;
     }
     d.begin();
-    if (d.prepareWrite() && d.finishWrite(sqlite::exec(d.db.get(),
-                                                       "DELETE FROM memo.memos; "
-                                                       "DELETE FROM main.records"))) {
+    if (d.prepareWrite() &&
+        d.finishWrite(sqlite::exec(d.db.get(),
+                                   "DELETE FROM memo.memos; "
+                                   "DELETE FROM main.records")) &&
+        d.finishWrite(!d.hasIdentity || sqlite::exec(d.db.get(),
+                                                     "DELETE FROM main.codelark_node_ids; "
+                                                     "DELETE FROM memo.codelark_memo_stamps"))) {
         d.rowids.clear();
+        d.resizeIdentity(0);
+        d.rowidOfNodeId.clear();
         d.deleted.clear();
         d.linkParent.clear();
         d.linkOrder.clear();
