@@ -7,5 +7,7 @@ int runTreeCommand(int argc, char** argv);
 int runRegexCommand(int argc, char** argv);
 int runDeclarationCommand(int argc, char** argv);
 int runRenderCommand(int argc, char** argv);
+int runExportCommand(int argc, char** argv);
+int runImportCommand(int argc, char** argv);
 
 }  // namespace codelark::cli

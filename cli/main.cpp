@@ -12,7 +12,9 @@ void printUsage() {
         "  tree DIR [--json]        print the library kept in DIR, in display order\n"
         "  render [OPTIONS] [FILE]  render a source text to the IDE-style page\n"
         "  regex PATTERN [OPTIONS] [FILE]  run the regular-expression matcher\n"
-        "  declaration [FILE]       read the first declaration of a text\n",
+        "  declaration [FILE]       read the first declaration of a text\n"
+        "  export LIBRARY_DIR FOLDER          write the library as a folder of text files\n"
+        "  import FOLDER LIBRARY_DIR [--replace]  make a library from such a folder\n",
         stderr);
 }
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
         {"regex", codelark::cli::runRegexCommand},
         {"declaration", codelark::cli::runDeclarationCommand},
         {"render", codelark::cli::runRenderCommand},
+        {"export", codelark::cli::runExportCommand},
+        {"import", codelark::cli::runImportCommand},
     };
     for (const Entry& entry : entries) {
         if (std::strcmp(command, entry.name) == 0) {

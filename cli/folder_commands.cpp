@@ -1,0 +1,100 @@
+// codelark-cli export LIBRARY_DIR FOLDER, import FOLDER LIBRARY_DIR [--replace],
+// sync LIBRARY_DIR FOLDER: the library as a folder of text files.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "library/code_library.h"
+#include "sync/folder_import.h"
+
+namespace codelark::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string shown(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+int fail(const char* command, const std::string& message) {
+    std::fprintf(stderr, "codelark-cli %s: %s\n", command, message.c_str());
+    return 1;
+}
+
+// The plain arguments, and whether every option was one of `options`.
+bool splitArguments(int argc, char** argv, std::vector<std::string>& plain,
+                    std::vector<std::string>& given, const std::vector<std::string>& options) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.starts_with("--")) {
+            if (std::find(options.begin(), options.end(), argument) == options.end()) {
+                return false;
+            }
+            given.push_back(argument);
+        } else {
+            plain.push_back(argument);
+        }
+    }
+    return true;
+}
+
+bool has(const std::vector<std::string>& given, const char* option) {
+    return std::find(given.begin(), given.end(), option) != given.end();
+}
+
+}  // namespace
+
+int runExportCommand(int argc, char** argv) {
+    std::vector<std::string> plain;
+    std::vector<std::string> given;
+    if (!splitArguments(argc, argv, plain, given, {}) || plain.size() != 2) {
+        std::fputs("usage: codelark-cli export LIBRARY_DIR FOLDER\n", stderr);
+        return 2;
+    }
+    const fs::path edb = fs::path(plain[0]) / "Codelark.edb";
+    std::error_code ec;
+    if (!fs::exists(edb, ec)) {
+        return fail("export", "no library at " + shown(edb));
+    }
+    RecordStore store;
+    TreeModel tree;
+    CodeLibrary library(store, tree);
+    // Read-write: a library that has no node identifiers yet gets them now, once and for all.
+    if (!library.openLibrary(edb)) {
+        return fail("export", shown(edb) + " cannot be opened as a library");
+    }
+    const sync::FolderCommandResult result = sync::exportLibrary(library, fs::path(plain[1]));
+    if (!result.ok) {
+        return fail("export", result.error);
+    }
+    std::printf("exported %d nodes to %s: %d files written, %d removed\n", result.nodes,
+                plain[1].c_str(), result.filesWritten, result.filesRemoved);
+    return 0;
+}
+
+int runImportCommand(int argc, char** argv) {
+    std::vector<std::string> plain;
+    std::vector<std::string> given;
+    if (!splitArguments(argc, argv, plain, given, {"--replace"}) || plain.size() != 2) {
+        std::fputs("usage: codelark-cli import FOLDER LIBRARY_DIR [--replace]\n", stderr);
+        return 2;
+    }
+    const fs::path libraryDir(plain[1]);
+    std::error_code ec;
+    fs::create_directories(libraryDir, ec);
+    const sync::FolderCommandResult result = sync::importLibrary(
+        fs::path(plain[0]), libraryDir / "Codelark.edb", has(given, "--replace"));
+    if (!result.ok) {
+        return fail("import", result.error);
+    }
+    std::printf("imported %d nodes into %s\n", result.nodes, shown(libraryDir).c_str());
+    return 0;
+}
+
+}  // namespace codelark::cli

@@ -1,0 +1,312 @@
+#include "sync/folder_export.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <set>
+#include <system_error>
+#include <unordered_map>
+
+#include "library/code_library.h"
+#include "library/current_record_guard.h"
+#include "library/node_kind.h"
+#include "sync/entry_names.h"
+#include "sync/listing.h"
+#include "sync/text_form.h"
+
+namespace codelark::sync {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+    return directory.empty() ? std::string(name) : std::string(directory) + "/" + std::string(name);
+}
+
+std::string rawPathOf(const std::string& textPath) {
+    return textPath + std::string(kRawSuffix);
+}
+
+class FolderWriter final {
+public:
+    FolderWriter(RecordStore& store, const TreeState& library, const fs::path& folder,
+                 const FolderScan& current, ExportResult& result)
+        : store_(store), library_(library), folder_(folder), current_(current), result_(result) {}
+
+    void run(bool removeUntracked) {
+        layOut();
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        writeIfDifferent(std::string(kGitAttributesFile), gitAttributesText(), nullptr);
+        for (const std::string& id : order_) {
+            if (!result_.ok) {
+                return;
+            }
+            writeText(id);
+        }
+        writeListing("", "");
+        for (const std::string& id : order_) {
+            if (result_.ok && directories_.count(id) != 0) {
+                writeListing(paths_.at(id), id);
+            }
+        }
+        if (result_.ok) {
+            removeLeftovers(removeUntracked);
+        }
+        result_.base.tree = library_;
+        for (auto& [id, node] : result_.base.tree.nodes) {
+            node.record = 0;
+        }
+    }
+
+private:
+    bool isDirectory(const std::string& id) const {
+        return library_.nodes.at(id).content.kind == kFolder || !library_.childrenOf(id).empty();
+    }
+
+    // Every node's place in the folder, parents first.
+    void layOut() {
+        order_ = library_.preorder();
+        std::vector<std::string> parents = {""};
+        for (const std::string& id : order_) {
+            if (isDirectory(id)) {
+                directories_.insert(id);
+                parents.push_back(id);
+            }
+        }
+        for (const std::string& parent : parents) {
+            const std::vector<std::string>& children = library_.childrenOf(parent);
+            std::vector<EntryRequest> requests;
+            requests.reserve(children.size());
+            for (const std::string& child : children) {
+                requests.push_back(
+                    {library_.nodes.at(child).content.name, child, directories_.count(child) != 0});
+            }
+            const std::vector<std::string> names = entryNames(requests);
+            // Parents come before their children in `parents`, so the parent's path is known.
+            const std::string base = parent.empty() ? std::string() : paths_.at(parent);
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                entries_[children[i]] = names[i];
+                paths_[children[i]] = joinPath(base, names[i]);
+            }
+        }
+        desired_.insert(std::string(kGitAttributesFile));
+        desired_.insert(std::string(kListingFile));
+        for (const std::string& id : order_) {
+            const std::string& path = paths_.at(id);
+            if (directories_.count(id) != 0) {
+                desired_.insert(path);
+                desired_.insert(joinPath(path, kListingFile));
+            }
+        }
+    }
+
+    std::string textPathOf(const std::string& id) const {
+        const std::string& path = paths_.at(id);
+        return directories_.count(id) != 0 ? joinPath(path, kFolderCodeFile) : path;
+    }
+
+    void fail(const std::string& relative, const std::string& why) {
+        if (result_.ok) {
+            result_.ok = false;
+            const std::u8string shown = folderPath(folder_, relative).u8string();
+            result_.error = "cannot write " + std::string(shown.begin(), shown.end()) + ": " + why;
+        }
+    }
+
+    bool writeFile(const std::string& relative, std::string_view bytes) {
+        const fs::path file = folderPath(folder_, relative);
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        fs::path temporary = file;
+        temporary += ".codelark-tmp";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+                !out.flush()) {
+                out.close();
+                fs::remove(temporary, ec);
+                fail(relative, "the disk is full or the folder is not writable");
+                return false;
+            }
+        }
+        fs::rename(temporary, file, ec);
+        if (ec) {
+            fs::remove(temporary, ec);
+            fail(relative, ec.message());
+            return false;
+        }
+        ++result_.filesWritten;
+        return true;
+    }
+
+    void removeFile(const std::string& relative) {
+        std::error_code ec;
+        if (fs::remove(folderPath(folder_, relative), ec)) {
+            ++result_.filesRemoved;
+        }
+    }
+
+    // Writes unless the file already holds these bytes; `known` spares reading it when the scan
+    // already has it.
+    void writeIfDifferent(const std::string& relative, const std::string& bytes,
+                          const std::string* known) {
+        if (known != nullptr && *known == bytes) {
+            return;
+        }
+        if (known == nullptr) {
+            std::ifstream in(folderPath(folder_, relative), std::ios::binary);
+            if (in) {
+                const std::string present((std::istreambuf_iterator<char>(in)), {});
+                if (present == bytes) {
+                    return;
+                }
+            }
+        }
+        writeFile(relative, bytes);
+    }
+
+    FileStamp stampOf(const std::string& relative) const {
+        FileStamp stamp;
+        stamp.path = relative;
+        const fs::path file = folderPath(folder_, relative);
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) {
+            stamp.size = fs::file_size(file, ec);
+            stamp.time = fs::last_write_time(file, ec).time_since_epoch().count();
+        }
+        return stamp;
+    }
+
+    void writeText(const std::string& id) {
+        const NodeState& node = library_.nodes.at(id);
+        const std::string textPath = textPathOf(id);
+        const bool directory = directories_.count(id) != 0;
+        desired_.insert(textPath);
+        const auto scanned = current_.entries.find(id);
+        const NodeState* before = current_.state.find(id);
+        const bool samePlace = scanned != current_.entries.end() && before != nullptr &&
+                               scanned->second.text.path == textPath;
+        // With an unchanged text at the same place only the raw copy's presence may be off.
+        if (samePlace && before->content.codeHash == node.content.codeHash &&
+            scanned->second.textExists == (!directory || node.content.codeHash != emptyHash_)) {
+            if (scanned->second.hasRaw) {
+                desired_.insert(rawPathOf(textPath));
+            }
+            result_.base.files[id] = scanned->second.text;
+            return;
+        }
+        store_.goTo(node.record);
+        const std::string code = store_.readText(kFieldCode);
+        if (directory && code.empty()) {
+            result_.base.files[id] = FileStamp{textPath, 0, 0};
+            return;  // a folder without code has no code file
+        }
+        if (!writeFile(textPath, toFileText(code))) {
+            return;
+        }
+        if (!convertsExactly(code)) {
+            desired_.insert(rawPathOf(textPath));
+            if (!writeFile(rawPathOf(textPath), code)) {
+                return;
+            }
+        }
+        result_.base.files[id] = stampOf(textPath);
+    }
+
+    void writeListing(const std::string& path, const std::string& id) {
+        const std::vector<std::string>& children = library_.childrenOf(id);
+        const std::string listingPath = joinPath(path, kListingFile);
+        std::vector<ListingEntry> entries;
+        entries.reserve(children.size());
+        for (const std::string& child : children) {
+            const NodeState& node = library_.nodes.at(child);
+            ListingEntry entry;
+            entry.id = child;
+            entry.kind = node.content.kind;
+            entry.expanded = node.expanded;
+            entry.entry = entries_.at(child);
+            entry.name = node.content.name;
+            const auto scanned = current_.entries.find(child);
+            if (scanned != current_.entries.end() && scanned->second.listed &&
+                textHash(scanned->second.remark) == node.content.remarkHash) {
+                entry.remark = scanned->second.remark;
+            } else {
+                store_.goTo(node.record);
+                entry.remark = store_.readText(kFieldRemark);
+            }
+            entries.push_back(std::move(entry));
+        }
+        const auto known = current_.listings.find(path);
+        const bool existedHere = known != current_.listings.end();
+        writeIfDifferent(listingPath, formatListing(entries),
+                         existedHere ? &known->second : nullptr);
+    }
+
+    void removeLeftovers(bool removeUntracked) {
+        std::set<std::string, std::greater<>> files;  // deepest paths first
+        std::set<std::string, std::greater<>> directories;
+        for (const auto& [id, entry] : current_.entries) {
+            if (!entry.listed && !removeUntracked) {
+                continue;
+            }
+            files.insert(entry.text.path);
+            files.insert(rawPathOf(entry.text.path));
+            if (entry.directory) {
+                directories.insert(entry.path);
+                files.insert(joinPath(entry.path, kListingFile));
+            }
+        }
+        std::unordered_map<std::string, std::string> desiredByKey;
+        for (const std::string& path : desired_) {
+            desiredByKey.emplace(collisionKey(path), path);
+        }
+        for (const std::string& file : files) {
+            if (desired_.count(file) != 0) {
+                continue;
+            }
+            // On a case-insensitive system a renamed file may be the one just written.
+            const auto same = desiredByKey.find(collisionKey(file));
+            std::error_code ec;
+            if (same != desiredByKey.end() &&
+                fs::equivalent(folderPath(folder_, file), folderPath(folder_, same->second), ec)) {
+                continue;
+            }
+            removeFile(file);
+        }
+        for (const std::string& directory : directories) {
+            if (desired_.count(directory) == 0) {
+                std::error_code ec;
+                fs::remove(folderPath(folder_, directory), ec);  // only when nothing else is left
+            }
+        }
+    }
+
+    RecordStore& store_;
+    const TreeState& library_;
+    const fs::path& folder_;
+    const FolderScan& current_;
+    ExportResult& result_;
+    const std::uint64_t emptyHash_ = textHash("");
+    std::vector<std::string> order_;
+    std::set<std::string> directories_;
+    std::unordered_map<std::string, std::string> entries_;  // entry name in its directory
+    std::unordered_map<std::string, std::string> paths_;    // relative path
+    std::set<std::string> desired_;
+};
+
+}  // namespace
+
+ExportResult writeFolder(RecordStore& store, const TreeState& library, const fs::path& folder,
+                         const FolderScan& current, bool removeUntracked) {
+    ExportResult result;
+    result.base.folder = folderKey(folder);
+    result.base.memoStamp = store.lastMemoStamp();
+    CurrentRecordGuard guard(store);
+    RecordStore::ReadScope scope(store);
+    FolderWriter(store, library, folder, current, result).run(removeUntracked);
+    return result;
+}
+
+}  // namespace codelark::sync
