@@ -4,6 +4,7 @@
 namespace codelark::cli {
 
 int runTreeCommand(int argc, char** argv);
+int runSearchCommand(int argc, char** argv);
 int runRegexCommand(int argc, char** argv);
 int runDeclarationCommand(int argc, char** argv);
 int runRenderCommand(int argc, char** argv);

@@ -10,6 +10,7 @@ void printUsage() {
     std::fputs(
         "usage: codelark-cli COMMAND [ARGS]\n"
         "  tree DIR [--json]        print the library kept in DIR, in display order\n"
+        "  search DIR QUERY [--json] [--limit N]  quick find in the library kept in DIR\n"
         "  render [OPTIONS] [FILE]  render a source text to the IDE-style page\n"
         "  regex PATTERN [OPTIONS] [FILE]  run the regular-expression matcher\n"
         "  declaration [FILE]       read the first declaration of a text\n"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     };
     const Entry entries[] = {
         {"tree", codelark::cli::runTreeCommand},
+        {"search", codelark::cli::runSearchCommand},
         {"regex", codelark::cli::runRegexCommand},
         {"declaration", codelark::cli::runDeclarationCommand},
         {"render", codelark::cli::runRenderCommand},

@@ -31,6 +31,24 @@ void RecordStore::Impl::end() {
         rollbackAndReload();
     }
     poisoned = false;
+    if (writesNoted) {
+        writesNoted = false;
+        if (observer != nullptr) {
+            observer->writesEnded();
+        }
+    }
+}
+
+void RecordStore::Impl::noteWrite(std::int64_t recordId, int field) {
+    if (observer == nullptr) {
+        return;
+    }
+    observer->recordWritten(recordId, field);
+    if (depth > 0) {
+        writesNoted = true;
+    } else {
+        observer->writesEnded();
+    }
 }
 
 bool RecordStore::Impl::prepareWrite() {
@@ -105,6 +123,20 @@ bool RecordStore::isReadOnly() const {
 
 const std::filesystem::path& RecordStore::path() const {
     return impl_->path;
+}
+
+std::int64_t RecordStore::recordId(int recordNumber) const {
+    return impl_->validRecord(recordNumber)
+               ? impl_->rowids[static_cast<std::size_t>(recordNumber - 1)]
+               : 0;
+}
+
+int RecordStore::recordNumberOfId(std::int64_t recordId) const {
+    return impl_->numberOfRowid(recordId);
+}
+
+void RecordStore::setObserver(StoreObserver* observer) {
+    impl_->observer = observer;
 }
 
 const std::vector<FieldSpec>& RecordStore::fields() const {
@@ -203,6 +235,7 @@ void RecordStore::writeText(int field, std::string_view value) {
             sqlite::Statement& update = d.writeStatements[static_cast<std::size_t>(field - 1)];
             if (d.finishWrite(update.bind(1, d.rowids[row]).bindBlob(2, value).run())) {
                 cached.assign(value);
+                d.noteWrite(d.rowids[row], field);
             }
             return;
         }
@@ -215,8 +248,10 @@ void RecordStore::writeText(int field, std::string_view value) {
     d.begin();  // the memo and its stamp land together
     if (d.prepareWrite()) {
         sqlite::Statement& upsert = d.writeStatements[static_cast<std::size_t>(field - 1)];
-        d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run() &&
-                      d.stampMemoWrite(row));
+        if (d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run() &&
+                          d.stampMemoWrite(row))) {
+            d.noteWrite(d.rowids[row], field);
+        }
     }
     d.end();
 }
@@ -245,6 +280,7 @@ void RecordStore::writeInteger(int field, std::int64_t value) {
     const std::int64_t rowid = d.rowids[static_cast<std::size_t>(d.current - 1)];
     if (d.finishWrite(update.bind(1, rowid).bind(2, value).run())) {
         cached = value;
+        d.noteWrite(rowid, field);
     }
 }
 

@@ -44,6 +44,20 @@ struct RecordLink {
 /// are damaged); Inaccessible covers locks, permissions and I/O errors, which may pass.
 enum class StoreOpenError { None, Missing, NotAStore, Inaccessible };
 
+/// Told about the writes of a store, so that data derived from its records (a search index) can
+/// follow them. recordWritten() comes for every write that went through: a field (its number), an
+/// added record (field 0), a delete mark or hidden link (kStructureOnly), a purge or clear (id 0:
+/// any record may be gone). writesEnded() follows once the outermost write or Transaction is
+/// over, committed or rolled back, when the files hold what the store now reads.
+class StoreObserver {
+public:
+    static constexpr int kStructureOnly = -1;
+
+    virtual ~StoreObserver() = default;
+    virtual void recordWritten(std::int64_t recordId, int field) = 0;
+    virtual void writesEnded() = 0;
+};
+
 class RecordStore final {
 public:
     RecordStore();
@@ -95,6 +109,14 @@ public:
     bool isDeleted(int recordNumber) const;
     void purgeDeleted();
     void clearStore();
+
+    /// A record's id: fixed for the life of the record, across purges (unlike its number); 0 for
+    /// a number out of range. recordNumberOfId() gives -1 for an id no record has.
+    std::int64_t recordId(int recordNumber) const;
+    int recordNumberOfId(std::int64_t recordId) const;
+
+    /// One observer at a time; nullptr detaches. The observer must outlive its attachment.
+    void setObserver(StoreObserver* observer);
 
     /// The hidden link of a record; nullopt when it never had one.
     std::optional<RecordLink> readLink(int recordNumber) const;

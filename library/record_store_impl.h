@@ -15,6 +15,7 @@
 
 namespace codelark {
 
+inline constexpr int kStructureOnly = StoreObserver::kStructureOnly;
 inline constexpr std::int64_t kNoLink = std::numeric_limits<std::int64_t>::min();
 
 struct RecordStore::Impl {
@@ -49,6 +50,8 @@ struct RecordStore::Impl {
     int current = 0;
     int depth = 0;          // open Transactions, kept across close and reopen
     bool poisoned = false;  // a write of the open transaction failed: skip the rest of it
+    StoreObserver* observer = nullptr;
+    bool writesNoted = false;  // the observer heard of writes inside the open Transaction
 
     // Per field: UPDATE of the fixed column, or UPSERT of the memo column; memo reads.
     std::vector<sqlite::Statement> writeStatements;
@@ -78,6 +81,9 @@ struct RecordStore::Impl {
     /// After a statement ran: on failure, drop the transaction and reload from the files.
     bool finishWrite(bool ok);
     void rollbackAndReload();
+    /// Tells the observer about a write that went through; writesEnded() follows at once unless
+    /// a Transaction is open.
+    void noteWrite(std::int64_t recordId, int field);
 
     // --- Opening (record_store_open.cpp) --------------------------------------------------------
     bool open(const std::filesystem::path& edbPath, bool readOnlyOpen);

@@ -322,6 +322,12 @@ void RecordStore::Impl::close() {
             sqlite::exec(db.get(), "ROLLBACK");
         }
     }
+    if (writesNoted) {
+        writesNoted = false;
+        if (observer != nullptr) {
+            observer->writesEnded();
+        }
+    }
     writeStatements.clear();
     memoReads.clear();
     insertRecord = {};

@@ -85,6 +85,7 @@ int RecordStore::addRecord(const std::vector<std::string>& values) {
                     d.columns[i].numbers.push_back(numbers[i]);
                 }
             }
+            d.noteWrite(rowid, 0);
         }
     }
     d.end();
@@ -106,6 +107,7 @@ void RecordStore::markDeleted() {
     if (d.finishWrite(d.markRecord.bind(1, d.rowids[row]).run())) {
         d.deleted[row] = 1;
         ++d.markedCount;
+        d.noteWrite(d.rowids[row], kStructureOnly);
     }
 }
 
@@ -175,6 +177,7 @@ void RecordStore::purgeDeleted() {
         }
         d.markedCount = 0;
         d.current = 0;
+        d.noteWrite(0, 0);
     }
     d.end();
 }
@@ -201,6 +204,7 @@ void RecordStore::clearStore() {
         d.columns.assign(d.fields.size(), Impl::Column{});
         d.markedCount = 0;
         d.current = 0;
+        d.noteWrite(0, 0);
     }
     d.end();
 }
@@ -236,6 +240,7 @@ void RecordStore::writeLink(int recordNumber, const RecordLink& link) {
             d.updateLink.bind(1, d.rowids[row]).bind(2, parent).bind(3, link.order).run())) {
         d.linkParent[row] = parent;
         d.linkOrder[row] = link.order;
+        d.noteWrite(d.rowids[row], kStructureOnly);
     }
 }
 

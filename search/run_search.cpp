@@ -10,16 +10,45 @@
 
 namespace codelark::search {
 
+namespace {
+
+// Per record number, whether the record is a candidate; empty: all are.
+std::vector<char> candidateRecords(CandidateSource* source, const FindOptions& options,
+                                   const RecordStore& store) {
+    std::vector<char> marks;
+    const auto ids = source != nullptr ? source->candidates(options) : std::nullopt;
+    if (ids) {
+        marks.assign(static_cast<std::size_t>(store.recordCount()) + 1, 0);
+        for (const std::int64_t id : *ids) {
+            const int number = store.recordNumberOfId(id);
+            if (number > 0) {
+                marks[static_cast<std::size_t>(number)] = 1;
+            }
+        }
+    }
+    return marks;
+}
+
+}  // namespace
+
 int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
-              RecordStore& store, const std::function<void()>& breathe) {
+              RecordStore& store, const std::function<void()>& breathe,
+              CandidateSource* candidates) {
     using Clock = std::chrono::steady_clock;
     auto lastBreath = Clock::now();
     SearchHitTest hitTest(options, matcher);
     RecordStore::ReadScope readScope(store);
     const int count = tree.count();
+    const std::vector<char> marks = candidateRecords(candidates, options, store);
     std::string joined;
     for (int i = tree.selected() + 1; i < count; ++i) {
-        store.goTo(tree.value(i));  // the root has no record: its code reads as ""
+        const int number = tree.value(i);
+        if (!marks.empty() && number > 0 &&
+            (number >= static_cast<int>(marks.size()) ||
+             marks[static_cast<std::size_t>(number)] == 0)) {
+            continue;
+        }
+        store.goTo(number);  // the root has no record: its code reads as ""
         bool hit = false;
         switch (options.target) {
             case kSearchCode:
@@ -46,11 +75,13 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
     return -1;
 }
 
-bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher) {
+bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
+                 CandidateSource* candidates) {
     int hit = -1;
     {
         BusyScope busy(ws.ui);
-        hit = runSearch(options, matcher, ws.tree(), ws.store(), [&ws] { ws.ui.keepResponsive(); });
+        hit = runSearch(
+            options, matcher, ws.tree(), ws.store(), [&ws] { ws.ui.keepResponsive(); }, candidates);
     }
     if (hit < 0) {
         ws.ui.showMessage(GB("查找完毕，没有发现目标！程序将返回顶级父节点。"),

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "search/candidate_source.h"
 #include "search/find_options.h"
 #include "search/regex_matcher.h"
 
@@ -18,9 +19,11 @@ namespace codelark::search {
 /// The ItemIndex of the first hit after the selected item (from item 0 when nothing is selected),
 /// or -1. The searched text of an item is its label, its record's code, or both joined; the
 /// regular expression of wildcard and regex modes is prepared once, on `matcher`. A long scan
-/// calls `breathe` between items now and then (about every kBreathInterval).
+/// calls `breathe` between items now and then (about every kBreathInterval). With `candidates`,
+/// only the nodes it names are tested (same result, less to read).
 int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
-              RecordStore& store, const std::function<void()>& breathe = {});
+              RecordStore& store, const std::function<void()>& breathe = {},
+              CandidateSource* candidates = nullptr);
 
 /// How long a scan goes on between two calls of its `breathe`.
 inline constexpr int kBreathIntervalMs = 50;
@@ -29,6 +32,7 @@ inline constexpr int kBreathIntervalMs = 50;
 /// "在第 N 条找到：<label>" into the status bar; otherwise says that nothing was found and
 /// selects the top item. A busy cursor shows while it scans, and the window keeps answering.
 /// Returns whether it found one.
-bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher);
+bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
+                 CandidateSource* candidates = nullptr);
 
 }  // namespace codelark::search

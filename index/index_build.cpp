@@ -1,0 +1,69 @@
+#include "index/index_build.h"
+
+#include "index/index_file.h"
+#include "library/code_library.h"
+
+namespace codelark::index {
+
+namespace {
+
+// Records read under one read lock: long enough to keep the page cache warm, short enough that a
+// commit of the program never waits long for the lock.
+constexpr int kRecordsPerReadLock = 256;
+
+}  // namespace
+
+std::filesystem::path buildPathFor(const std::filesystem::path& indexPath) {
+    std::filesystem::path building = indexPath;
+    building += ".building";
+    return building;
+}
+
+bool buildIndex(const std::filesystem::path& edbPath, const std::atomic<bool>& cancel) {
+    const std::optional<StoreStamp> stamp = readStoreStamp(edbPath);
+    RecordStore store;
+    if (!stamp || !store.openStore(edbPath, true)) {
+        return false;
+    }
+    const std::filesystem::path indexPath = IndexFile::pathFor(edbPath);
+    const std::filesystem::path building = buildPathFor(indexPath);
+    IndexFile file;
+    bool ok = file.create(building) && file.begin();
+    const int count = store.recordCount();
+    for (int first = 1; ok && first <= count; first += kRecordsPerReadLock) {
+        if (cancel.load()) {
+            ok = false;
+            break;
+        }
+        RecordStore::ReadScope lock(store);
+        for (int number = first; ok && number < first + kRecordsPerReadLock && number <= count;
+             ++number) {
+            if (store.isDeleted(number)) {
+                continue;
+            }
+            store.goTo(number);
+            ok = file.put(store.recordId(number),
+                          NodeTexts{store.readText(kFieldName), store.readText(kFieldCode),
+                                    store.readText(kFieldRemark)});
+        }
+    }
+    ok = ok && file.writeStamp(*stamp) && file.commit() && file.optimize() && !cancel.load();
+    file.close();
+    store.closeStore();
+    std::error_code ec;
+    if (ok) {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::filesystem::path stale = indexPath;
+            stale += suffix;
+            std::filesystem::remove(stale, ec);
+        }
+        std::filesystem::rename(building, indexPath, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(building, ec);
+    }
+    return ok;
+}
+
+}  // namespace codelark::index

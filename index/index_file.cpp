@@ -1,0 +1,404 @@
+#include "index/index_file.h"
+
+#include <sqlite3.h>
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "index/pinyin.h"
+#include "text/gb_text.h"
+
+namespace codelark::index {
+
+namespace {
+
+constexpr std::string_view kFormat = "codelark-search-index";
+constexpr int kVersion = 1;
+constexpr std::array<const char*, 3> kGramTables = {"code_grams", "remark_grams", "head_grams"};
+// More trigrams narrow the candidates less and less, and each costs a doclist read.
+constexpr std::size_t kMostTrigrams = 16;
+
+std::string_view codeStart(std::string_view code) {
+    std::size_t pos = 0;
+    for (std::size_t chars = 0; chars < kCodeStartChars && pos < code.size(); ++chars) {
+        pos += text::charLength(code, pos);
+    }
+    return code.substr(0, pos);
+}
+
+struct GramTexts {
+    std::array<std::string, 3> utf8;
+    bool raw = false;  // some text does not come back unchanged from UTF-8
+};
+
+GramTexts gramTexts(const NodeTexts& t) {
+    GramTexts g;
+    const std::array<std::string, 3> gb = {t.code, t.remark,
+                                           t.name + std::string(codeStart(t.code))};
+    for (std::size_t i = 0; i < gb.size(); ++i) {
+        g.utf8[i] = text::toUtf8(gb[i]);
+        g.raw = g.raw || text::fromUtf8(g.utf8[i]) != gb[i];
+    }
+    return g;
+}
+
+std::u32string codePoints(std::string_view utf8) {
+    std::u32string out;
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+std::string toUtf8(std::u32string_view cps) {
+    std::string out;
+    for (const char32_t c : cps) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+/// An FTS5 query that every text holding `utf8Text` satisfies: some of its trigrams, each quoted,
+/// joined by AND. Empty when the text has fewer than three characters.
+std::string trigramQuery(std::string_view utf8Text) {
+    const std::u32string cps = codePoints(utf8Text);
+    if (cps.size() < 3) {
+        return {};
+    }
+    const std::size_t count = cps.size() - 2;
+    std::set<std::u32string> chosen;
+    const std::size_t wanted = std::min(count, kMostTrigrams);
+    for (std::size_t k = 0; k < wanted; ++k) {
+        // Spread over the whole text, first and last included.
+        const std::size_t at = wanted == 1 ? 0 : k * (count - 1) / (wanted - 1);
+        chosen.insert(cps.substr(at, 3));
+    }
+    std::string query;
+    for (const std::u32string& gram : chosen) {
+        if (!query.empty()) {
+            query += " AND ";
+        }
+        query += '"';
+        for (const char c : toUtf8(gram)) {
+            query += c;
+            if (c == '"') {
+                query += '"';
+            }
+        }
+        query += '"';
+    }
+    return query;
+}
+
+IndexFile::IndexFile() = default;
+
+IndexFile::~IndexFile() {
+    close();
+}
+
+std::filesystem::path IndexFile::pathFor(const std::filesystem::path& edbPath) {
+    std::filesystem::path edx = edbPath;
+    edx.replace_extension(".edx");
+    return edx;
+}
+
+bool IndexFile::check(bool ok) {
+    if (!ok && db_ && sqlite::lastError(db_.get()) != SQLITE_BUSY &&
+        sqlite::lastError(db_.get()) != SQLITE_LOCKED) {
+        damaged_ = true;
+    }
+    return ok;
+}
+
+bool IndexFile::open(const std::filesystem::path& path) {
+    close();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return false;
+    }
+    db_ = sqlite::open(path, sqlite::OpenMode::ReadWrite);
+    if (!db_ || !sqlite::exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL")) {
+        close();
+        return false;
+    }
+    sqlite::Statement format(db_.get(), "SELECT format, version FROM codelark_index");
+    if (!format.step() || format.columnBlob(0) != kFormat || format.columnInt(1) != kVersion ||
+        !prepare()) {
+        format = {};
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool IndexFile::create(const std::filesystem::path& path) {
+    close();
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        std::filesystem::path file = path;
+        file += suffix;
+        std::filesystem::remove(file, ec);
+    }
+    db_ = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
+    if (!db_) {
+        return false;
+    }
+    // A file being built is thrown away when the build does not finish: no journal, no syncs.
+    bool ok = sqlite::exec(db_.get(),
+                           "PRAGMA page_size=8192; PRAGMA journal_mode=OFF; "
+                           "PRAGMA synchronous=OFF; PRAGMA cache_size=-65536; BEGIN; "
+                           "CREATE TABLE codelark_index(format BLOB NOT NULL, "
+                           "version INTEGER NOT NULL, stamp TEXT); "
+                           "CREATE TABLE docs(id INTEGER PRIMARY KEY, name BLOB NOT NULL, "
+                           "code BLOB NOT NULL, remark BLOB NOT NULL, initials TEXT NOT NULL, "
+                           "pinyin TEXT NOT NULL, raw INTEGER NOT NULL)");
+    for (const char* table : kGramTables) {
+        ok = ok && sqlite::exec(db_.get(), (std::string("CREATE VIRTUAL TABLE ") + table +
+                                            " USING fts5(t, content='', columnsize=0, "
+                                            "detail=none, tokenize='trigram case_sensitive 0')")
+                                               .c_str());
+    }
+    ok = ok &&
+         sqlite::Statement(db_.get(), "INSERT INTO codelark_index VALUES(?1, ?2, NULL)")
+             .bindBlob(1, kFormat)
+             .bind(2, kVersion)
+             .run() &&
+         sqlite::exec(db_.get(), "COMMIT") && prepare();
+    if (!ok) {
+        close();
+    }
+    return ok;
+}
+
+bool IndexFile::prepare() {
+    sqlite3* db = db_.get();
+    readDoc_ = sqlite::Statement(db, "SELECT name, code, remark FROM docs WHERE id = ?1");
+    writeDoc_ =
+        sqlite::Statement(db, "INSERT OR REPLACE INTO docs VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    deleteDoc_ = sqlite::Statement(db, "DELETE FROM docs WHERE id = ?1");
+    rawIds_ = sqlite::Statement(db, "SELECT id FROM docs WHERE raw <> 0 ORDER BY id");
+    gramWrites_.clear();
+    gramDeletes_.clear();
+    gramQueries_.clear();
+    bool ok = readDoc_.valid() && writeDoc_.valid() && deleteDoc_.valid() && rawIds_.valid();
+    for (const char* table : kGramTables) {
+        const std::string name(table);
+        gramWrites_.emplace_back(db, "INSERT INTO " + name + "(rowid, t) VALUES(?1, ?2)");
+        gramDeletes_.emplace_back(
+            db, "INSERT INTO " + name + "(" + name + ", rowid, t) VALUES('delete', ?1, ?2)");
+        gramQueries_.emplace_back(
+            db, "SELECT rowid FROM " + name + " WHERE " + name + " MATCH ?1 ORDER BY rowid");
+        ok = ok && gramWrites_.back().valid() && gramDeletes_.back().valid() &&
+             gramQueries_.back().valid();
+    }
+    return ok;
+}
+
+void IndexFile::close() {
+    readDoc_ = {};
+    writeDoc_ = {};
+    deleteDoc_ = {};
+    rawIds_ = {};
+    gramWrites_.clear();
+    gramDeletes_.clear();
+    gramQueries_.clear();
+    db_.reset();
+    damaged_ = false;
+}
+
+std::optional<StoreStamp> IndexFile::stamp() {
+    if (!db_) {
+        return std::nullopt;
+    }
+    sqlite::Statement query(db_.get(), "SELECT stamp FROM codelark_index");
+    if (!query.step()) {
+        check(!query.failed() && query.valid());
+        return std::nullopt;
+    }
+    if (query.columnIsNull(0)) {
+        return std::nullopt;
+    }
+    return StoreStamp::fromText(query.columnBlob(0));
+}
+
+bool IndexFile::writeStamp(const StoreStamp& stamp) {
+    return db_ && check(sqlite::Statement(db_.get(), "UPDATE codelark_index SET stamp = ?1")
+                            .bindText(1, stamp.toText())
+                            .run());
+}
+
+bool IndexFile::begin() {
+    return db_ && check(sqlite::exec(db_.get(), "BEGIN IMMEDIATE"));
+}
+
+bool IndexFile::commit() {
+    return db_ && check(sqlite::exec(db_.get(), "COMMIT"));
+}
+
+void IndexFile::rollback() {
+    if (db_ && sqlite3_get_autocommit(db_.get()) == 0) {
+        sqlite::exec(db_.get(), "ROLLBACK");
+    }
+}
+
+bool IndexFile::putGrams(std::int64_t id, const NodeTexts& texts, bool remove) {
+    const GramTexts g = gramTexts(texts);
+    for (std::size_t i = 0; i < g.utf8.size(); ++i) {
+        if (g.utf8[i].empty()) {
+            continue;
+        }
+        sqlite::Statement& s = remove ? gramDeletes_[i] : gramWrites_[i];
+        if (!check(s.bind(1, id).bindBlob(2, g.utf8[i]).run())) {
+            return false;
+        }
+    }
+    if (remove) {
+        return true;
+    }
+    const NamePinyin pinyin = namePinyin(texts.name);
+    return check(writeDoc_.bind(1, id)
+                     .bindBlob(2, texts.name)
+                     .bindBlob(3, texts.code)
+                     .bindBlob(4, texts.remark)
+                     .bindText(5, pinyin.initials)
+                     .bindText(6, pinyin.full)
+                     .bind(7, g.raw ? 1 : 0)
+                     .run());
+}
+
+bool IndexFile::put(std::int64_t id, const NodeTexts& texts) {
+    if (!db_) {
+        return false;
+    }
+    const std::optional<NodeTexts> old = this->texts(id);
+    if (old && *old == texts) {
+        return true;
+    }
+    return (!old || putGrams(id, *old, true)) && putGrams(id, texts, false);
+}
+
+bool IndexFile::remove(std::int64_t id) {
+    if (!db_) {
+        return false;
+    }
+    const std::optional<NodeTexts> old = texts(id);
+    if (!old) {
+        return !damaged_;
+    }
+    return putGrams(id, *old, true) && check(deleteDoc_.bind(1, id).run());
+}
+
+std::optional<std::vector<std::int64_t>> IndexFile::ids() {
+    if (!db_) {
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> out;
+    sqlite::Statement query(db_.get(), "SELECT id FROM docs ORDER BY id");
+    while (query.step()) {
+        out.push_back(query.columnInt(0));
+    }
+    if (!check(!query.failed() && query.valid())) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<NodeTexts> IndexFile::texts(std::int64_t id) {
+    if (!db_) {
+        return std::nullopt;
+    }
+    std::optional<NodeTexts> out;
+    if (readDoc_.bind(1, id).step()) {
+        out = NodeTexts{readDoc_.columnBlob(0), readDoc_.columnBlob(1), readDoc_.columnBlob(2)};
+    }
+    const bool failed = readDoc_.failed();
+    readDoc_.reset();
+    check(!failed);
+    return failed ? std::nullopt : out;
+}
+
+std::optional<std::vector<std::int64_t>> IndexFile::candidates(TextColumn column,
+                                                               std::string_view gbText) {
+    if (!db_) {
+        return std::nullopt;
+    }
+    const std::string utf8 = text::toUtf8(gbText);
+    if (text::fromUtf8(utf8) != gbText) {
+        return std::nullopt;
+    }
+    const std::string query = trigramQuery(utf8);
+    if (query.empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> out;
+    sqlite::Statement& match = gramQueries_[static_cast<std::size_t>(column)];
+    match.bindText(1, query);
+    while (match.step()) {
+        out.push_back(match.columnInt(0));
+    }
+    bool failed = match.failed();
+    match.reset();
+    std::vector<std::int64_t> raw;
+    while (!failed && rawIds_.step()) {
+        raw.push_back(rawIds_.columnInt(0));
+    }
+    failed = failed || rawIds_.failed();
+    rawIds_.reset();
+    if (!check(!failed)) {
+        return std::nullopt;
+    }
+    if (!raw.empty()) {
+        std::vector<std::int64_t> merged;
+        std::set_union(out.begin(), out.end(), raw.begin(), raw.end(), std::back_inserter(merged));
+        out = std::move(merged);
+    }
+    return out;
+}
+
+bool IndexFile::forEachName(const std::function<void(std::int64_t, std::string_view,
+                                                     std::string_view, std::string_view)>& visit) {
+    if (!db_) {
+        return false;
+    }
+    sqlite::Statement query(db_.get(), "SELECT id, name, initials, pinyin FROM docs ORDER BY id");
+    while (query.step()) {
+        visit(query.columnInt(0), query.columnBlob(1), query.columnBlob(2), query.columnBlob(3));
+    }
+    return check(!query.failed() && query.valid());
+}
+
+bool IndexFile::optimize() {
+    bool ok = db_ != nullptr;
+    for (const char* table : kGramTables) {
+        const std::string name(table);
+        ok = ok &&
+             check(sqlite::exec(
+                 db_.get(), ("INSERT INTO " + name + "(" + name + ") VALUES('optimize')").c_str()));
+    }
+    return ok;
+}
+
+}  // namespace codelark::index

@@ -1,0 +1,105 @@
+#pragma once
+// The search index file beside the library ("Codelark.edx" beside "Codelark.edb"): an SQLite
+// database holding, per node (keyed by its record id), the name, code and remark as stored, the
+// name's pinyin, and three FTS5 trigram indexes over the UTF-8 form of the code, the remark, and
+// the name joined to the start of the code (for hits that run from the name into the code).
+//
+// The trigram indexes keep no positions: they name the nodes whose text holds every trigram of a
+// text (letters folded to lower case, beyond ASCII too), a superset of the nodes that hold the
+// text itself, which the caller's own hit test then narrows down. A node whose texts do not come
+// back unchanged from UTF-8 (malformed bytes) is a candidate for every query.
+//
+// Everything here is derived from the store and may be thrown away: any failure reads as
+// "no answer", and damaged() tells that the file should be built anew.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/store_stamp.h"
+#include "library/sqlite_statement.h"
+
+namespace codelark::index {
+
+/// A node's texts as the store holds them (GB18030).
+struct NodeTexts {
+    std::string name;
+    std::string code;
+    std::string remark;
+    bool operator==(const NodeTexts&) const = default;
+};
+
+enum class TextColumn { Code, Remark, NameAndCodeStart };
+
+/// How many characters of the code the name-and-code column holds after the name. A hit that
+/// runs from the name (at most 100 bytes) into the code and is at most this long lies in that
+/// column; a longer one leaves at least this many characters minus 100 inside the code alone.
+inline constexpr std::size_t kCodeStartChars = 128;
+
+class IndexFile final {
+public:
+    IndexFile();
+    ~IndexFile();
+    IndexFile(const IndexFile&) = delete;
+    IndexFile& operator=(const IndexFile&) = delete;
+
+    /// The index file that belongs to a store's ".edb" path: same base name, extension ".edx".
+    static std::filesystem::path pathFor(const std::filesystem::path& edbPath);
+
+    /// Opens an existing index of this program's format and version; false otherwise.
+    bool open(const std::filesystem::path& path);
+    /// Makes a new, empty index at `path` (a file there is replaced) and keeps it open, set up for
+    /// filling quickly: nothing is synced until close.
+    bool create(const std::filesystem::path& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    /// Whether a statement failed since opening (the file is probably damaged).
+    bool damaged() const { return damaged_; }
+
+    std::optional<StoreStamp> stamp();
+    bool writeStamp(const StoreStamp& stamp);
+
+    bool begin();
+    bool commit();
+    void rollback();
+
+    /// Puts a node's texts in (replacing what the index held for it); unchanged texts cost a read.
+    bool put(std::int64_t id, const NodeTexts& texts);
+    bool remove(std::int64_t id);
+    /// Every node id the index holds, ascending; nullopt on failure.
+    std::optional<std::vector<std::int64_t>> ids();
+    std::optional<NodeTexts> texts(std::int64_t id);
+
+    /// Ids (ascending) of the nodes whose column may hold `gbText`; nullopt when the index cannot
+    /// tell (a text of fewer than three characters, malformed bytes, a failure).
+    std::optional<std::vector<std::int64_t>> candidates(TextColumn column, std::string_view gbText);
+
+    /// Every node's id, name and pinyin forms, in id order.
+    bool forEachName(
+        const std::function<void(std::int64_t id, std::string_view name, std::string_view initials,
+                                 std::string_view full)>& visit);
+
+    /// Merges the trigram indexes' segments (after a build).
+    bool optimize();
+
+private:
+    bool prepare();
+    bool check(bool ok);
+    bool putGrams(std::int64_t id, const NodeTexts& texts, bool remove);
+
+    sqlite::Connection db_;
+    bool damaged_ = false;
+    sqlite::Statement readDoc_;
+    sqlite::Statement writeDoc_;
+    sqlite::Statement deleteDoc_;
+    std::vector<sqlite::Statement> gramWrites_;  // per column
+    std::vector<sqlite::Statement> gramDeletes_;
+    std::vector<sqlite::Statement> gramQueries_;
+    sqlite::Statement rawIds_;
+};
+
+}  // namespace codelark::index

@@ -1,0 +1,209 @@
+#include "index/search_index.h"
+
+#include <algorithm>
+
+#include "index/index_build.h"
+#include "library/code_library.h"
+#include "library/current_record_guard.h"
+
+namespace codelark::index {
+
+namespace {
+
+bool isIndexedField(int field) {
+    return field == 0 || field == kFieldName || field == kFieldCode || field == kFieldRemark;
+}
+
+}  // namespace
+
+SearchIndex::SearchIndex() = default;
+
+SearchIndex::~SearchIndex() {
+    detach();
+}
+
+void SearchIndex::attach(RecordStore& store, Build build) {
+    detach();
+    if (!store.isOpen()) {
+        return;
+    }
+    store_ = &store;
+    edbPath_ = store.path();
+    store.setObserver(this);
+    openOrBuild(build);
+}
+
+void SearchIndex::detach() {
+    if (builder_.joinable()) {
+        cancelBuild_ = true;
+        builder_.join();
+    }
+    building_ = false;
+    if (store_ != nullptr) {
+        store_->setObserver(nullptr);
+        store_ = nullptr;
+    }
+    file_.close();
+    dirty_.clear();
+    recordsGone_ = false;
+    pinyin_.clear();
+    state_ = State::Off;
+}
+
+void SearchIndex::openOrBuild(Build build) {
+    const std::optional<StoreStamp> current = readStoreStamp(edbPath_);
+    if (current && file_.open(IndexFile::pathFor(edbPath_)) && file_.stamp() == current) {
+        loadPinyin();
+        if (!file_.damaged()) {
+            state_ = State::Ready;
+            return;
+        }
+    }
+    startBuild();
+    if (build == Build::AtOnce) {
+        waitForBuild();
+    }
+}
+
+void SearchIndex::startBuild() {
+    file_.close();
+    pinyin_.clear();
+    state_ = State::Building;
+    if (builder_.joinable()) {
+        cancelBuild_ = true;
+        builder_.join();
+    }
+    // Every write from now on is taken over once the build is in place.
+    dirty_.clear();
+    recordsGone_ = true;
+    cancelBuild_ = false;
+    buildDone_ = false;
+    building_ = true;
+    builder_ = std::thread([this, edb = edbPath_] {
+        buildOk_ = buildIndex(edb, cancelBuild_);
+        buildDone_ = true;
+    });
+}
+
+bool SearchIndex::poll() {
+    if (!building_ || !buildDone_.load()) {
+        return false;
+    }
+    builder_.join();
+    building_ = false;
+    if (!buildOk_.load() || !file_.open(IndexFile::pathFor(edbPath_)) || !catchUp()) {
+        // The store could not be read or the file not be written: searches keep scanning.
+        file_.close();
+        state_ = State::Off;
+        return true;
+    }
+    loadPinyin();
+    state_ = file_.damaged() ? State::Off : State::Ready;
+    return true;
+}
+
+void SearchIndex::waitForBuild() {
+    if (builder_.joinable()) {
+        while (!buildDone_.load()) {
+            std::this_thread::yield();
+        }
+    }
+    poll();
+}
+
+void SearchIndex::recordWritten(std::int64_t recordId, int field) {
+    if (recordId == 0) {
+        recordsGone_ = true;
+    } else if (isIndexedField(field)) {
+        dirty_.insert(recordId);
+    }
+}
+
+void SearchIndex::writesEnded() {
+    if (state_ == State::Ready && !catchUp()) {
+        fail();
+    }
+}
+
+bool SearchIndex::catchUp() {
+    if (store_ == nullptr || !file_.begin()) {
+        return false;
+    }
+    bool ok = true;
+    {
+        CurrentRecordGuard keep(*store_);
+        if (recordsGone_) {
+            const std::optional<std::vector<std::int64_t>> held = file_.ids();
+            ok = held.has_value();
+            for (std::size_t i = 0; ok && i < held->size(); ++i) {
+                const int number = store_->recordNumberOfId((*held)[i]);
+                if (number < 0 || store_->isDeleted(number)) {
+                    ok = file_.remove((*held)[i]);
+                }
+            }
+            // Records added while a build ran are in the store but maybe not in the file.
+            for (int number = 1; ok && number <= store_->recordCount(); ++number) {
+                if (!store_->isDeleted(number) &&
+                    !std::binary_search(held->begin(), held->end(), store_->recordId(number))) {
+                    dirty_.insert(store_->recordId(number));
+                }
+            }
+        }
+        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+            const int number = store_->recordNumberOfId(*it);
+            if (number < 0) {
+                ok = file_.remove(*it);
+                continue;
+            }
+            store_->goTo(number);
+            NodeTexts texts{store_->readText(kFieldName), store_->readText(kFieldCode),
+                            store_->readText(kFieldRemark)};
+            ok = file_.put(*it, texts);
+        }
+    }
+    const std::optional<StoreStamp> stamp = readStoreStamp(edbPath_);
+    ok = ok && stamp && file_.writeStamp(*stamp) && file_.commit();
+    if (!ok) {
+        file_.rollback();
+        return false;
+    }
+    dirty_.clear();
+    recordsGone_ = false;
+    return true;
+}
+
+void SearchIndex::fail() {
+    // A damaged or unwritable index is thrown away and built anew; the store is untouched.
+    startBuild();
+}
+
+void SearchIndex::loadPinyin() {
+    pinyin_.clear();
+    file_.forEachName([this](std::int64_t, std::string_view name, std::string_view initials,
+                             std::string_view full) {
+        pinyin_.emplace(std::string(name), NamePinyin{std::string(initials), std::string(full)});
+    });
+}
+
+std::optional<std::vector<std::int64_t>> SearchIndex::candidates(TextColumn column,
+                                                                 std::string_view gbText) {
+    poll();
+    if (state_ != State::Ready) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::int64_t>> ids = file_.candidates(column, gbText);
+    if (!ids && file_.damaged()) {
+        fail();
+    }
+    return ids;
+}
+
+const NamePinyin& SearchIndex::pinyinOf(const std::string& gbName) {
+    const auto found = pinyin_.find(gbName);
+    if (found != pinyin_.end()) {
+        return found->second;
+    }
+    return pinyin_.emplace(gbName, namePinyin(gbName)).first->second;
+}
+
+}  // namespace codelark::index

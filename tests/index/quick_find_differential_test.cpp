@@ -1,0 +1,119 @@
+// Quick find through the search index against a plain scan of every node's name, pinyin, code and
+// remark, on random libraries and queries, also while the library changes under the index.
+#include <gtest/gtest.h>
+
+#include "index/pinyin.h"
+#include "index/quick_find.h"
+#include "index/search_index.h"
+#include "tests/index/random_library.h"
+
+namespace codelark::index {
+namespace {
+
+using testing::LibraryFixture;
+using testing::RandomLibrary;
+
+// The hits as the definition reads: best tier of each node, then display order.
+std::vector<QuickFindHit> plainScan(LibraryFixture& lib, const std::string& q, int subtreeRoot) {
+    std::vector<std::vector<int>> tiers(5);
+    const bool pinyinQuery = isPinyinQuery(q);
+    const bool namesOnly = characterCount(q) <= 2;
+    const int last = lib.tree.lastDescendant(subtreeRoot);
+    for (int i = subtreeRoot + 1; i <= last; ++i) {
+        const std::string& name = lib.tree.text(i);
+        const NamePinyin pinyin = namePinyin(name);
+        const std::string lower = text::asciiLower(q);
+        if (text::findIgnoringAsciiCase(name, q) == 0) {
+            tiers[0].push_back(i);
+        } else if (text::findIgnoringAsciiCase(name, q) != text::npos) {
+            tiers[1].push_back(i);
+        } else if (pinyinQuery && (pinyin.initials.find(lower) != std::string::npos ||
+                                   pinyin.full.find(lower) != std::string::npos)) {
+            tiers[2].push_back(i);
+        } else if (namesOnly) {
+            continue;
+        } else if (text::findIgnoringAsciiCase(lib.library.readItemField(i, kFieldCode), q) !=
+                   text::npos) {
+            tiers[3].push_back(i);
+        } else if (text::findIgnoringAsciiCase(lib.library.readItemField(i, kFieldRemark), q) !=
+                   text::npos) {
+            tiers[4].push_back(i);
+        }
+    }
+    std::vector<QuickFindHit> hits;
+    for (std::size_t t = 0; t < tiers.size(); ++t) {
+        for (const int i : tiers[t]) {
+            hits.push_back({i, static_cast<QuickFindTier>(t)});
+        }
+    }
+    return hits;
+}
+
+void expectSameAsScan(LibraryFixture& lib, SearchIndex& index, RandomLibrary& random, int queries) {
+    for (int k = 0; k < queries; ++k) {
+        const std::string q = random.query(lib);
+        const int subtree = random.pick(4) == 0 ? random.pick(lib.tree.count()) : 0;
+        const auto expected = plainScan(lib, q, subtree);
+        // The index must have answered, not left the work to the scan.
+        ASSERT_EQ(index.candidates(TextColumn::Code, q).has_value(), characterCount(q) >= 3)
+            << testing::utf8(q);
+        ASSERT_EQ(quickFind(lib.tree, lib.store, &index, q, subtree), expected)
+            << "query " << testing::utf8(q) << " below item " << subtree;
+        ASSERT_EQ(quickFind(lib.tree, lib.store, nullptr, q, subtree), expected)
+            << "query " << testing::utf8(q) << " without the index";
+    }
+}
+
+TEST(QuickFindDifferentialTest, IndexAnswersLikeAPlainScan) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        LibraryFixture lib;
+        RandomLibrary random(seed);
+        random.fill(lib, 150);
+        SearchIndex index;
+        index.attach(lib.store, SearchIndex::Build::AtOnce);
+        ASSERT_EQ(index.state(), SearchIndex::State::Ready);
+        expectSameAsScan(lib, index, random, 150);
+    }
+}
+
+TEST(QuickFindDifferentialTest, IndexFollowsEveryWrite) {
+    LibraryFixture lib;
+    RandomLibrary random(99);
+    random.fill(lib, 60);
+    SearchIndex index;
+    index.attach(lib.store, SearchIndex::Build::AtOnce);
+    for (int round = 0; round < 40; ++round) {
+        const int item = 1 + random.pick(lib.tree.count() - 1);
+        switch (random.pick(5)) {
+            case 0:
+                lib.library.writeItemField(item, kFieldName, random.words(6));
+                lib.tree.setText(item, lib.library.readItemField(item, kFieldName));
+                break;
+            case 1:
+                lib.library.writeItemField(item, kFieldCode, random.code());
+                break;
+            case 2:
+                lib.library.writeItemField(item, kFieldRemark, random.words(8));
+                break;
+            case 3:
+                random.fill(lib, 3);
+                break;
+            default: {
+                CodeLibrary::Command command(lib.library);
+                lib.store.goTo(lib.tree.value(item));
+                lib.store.markDeleted();
+                lib.tree.remove(item);
+                break;
+            }
+        }
+        ASSERT_EQ(index.state(), SearchIndex::State::Ready);
+        expectSameAsScan(lib, index, random, 10);
+    }
+    // A purge renumbers the records; the index keys nodes by record id and drops the gone ones.
+    lib.store.purgeDeleted();
+    lib.library.loadTree();
+    expectSameAsScan(lib, index, random, 40);
+}
+
+}  // namespace
+}  // namespace codelark::index
