@@ -14,11 +14,13 @@ namespace {
 
 void printRenderUsage() {
     std::fputs(
-        "usage: codelark-cli render [--declarations-only] [--credit] [--no-source-box] [--utf8] "
-        "[FILE]\n"
+        "usage: codelark-cli render [--declarations-only] [--credit] [--no-source-box] [--strict] "
+        "[--utf8] [FILE]\n"
         "  Renders a source text (GB18030 bytes from FILE or standard input) to the IDE-style\n"
         "  page on standard output, byte for byte as the main window writes it; lines end with\n"
-        "  CR LF. --utf8 reads and writes UTF-8 instead.\n",
+        "  CR LF. --utf8 reads and writes UTF-8 instead. --strict keeps to the environment's\n"
+        "  copy form alone: a text that strays from it gives the fatal-error block, and any\n"
+        "  other text the same page as without --strict.\n",
         stderr);
 }
 
@@ -55,6 +57,7 @@ int runRenderCommand(int argc, char** argv) {
     bool credit = false;
     bool sourceBox = true;
     bool utf8 = false;
+    bool strict = false;
     const char* path = nullptr;
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
@@ -64,6 +67,8 @@ int runRenderCommand(int argc, char** argv) {
             credit = true;
         } else if (std::strcmp(arg, "--no-source-box") == 0) {
             sourceBox = false;
+        } else if (std::strcmp(arg, "--strict") == 0) {
+            strict = true;
         } else if (std::strcmp(arg, "--utf8") == 0) {
             utf8 = true;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -89,7 +94,14 @@ int runRenderCommand(int argc, char** argv) {
     }
     // The bytes go in as they are, line ends included, as the edit box hands them over.
     IdeRenderer renderer;
-    renderer.loadSource(utf8 ? text::fromUtf8(input) : input, options);
+    if (utf8) {
+        input = text::fromUtf8(input);
+    }
+    if (strict) {
+        renderer.loadSource(input, options);
+    } else {
+        renderer.loadAnySource(input, options);
+    }
     std::vector<OutlineEntry> noOutline;
     const std::string page = renderer.renderPage(credit, sourceBox, noOutline, false);
     const std::string converted = utf8 ? text::toUtf8(page) : std::string();

@@ -2,6 +2,7 @@
 // The fixed HTML pieces of the IDE-style page: table heads, header rows, colours, check marks
 // and the blocks around the fragments. Pieces holding Chinese text are converted once.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,24 @@ inline const std::string& dllParameterHeader() {
               "<td>备注</td></tr>");
 }
 
+/// The bordered grid alone, for the tables whose owner row the source does not hold.
+inline constexpr std::string_view kGridTableOpen = "<table " CODELARK_GRID ">";
+inline const std::string& globalsHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;'><td>全局变量名</td>"
+              "<td>类型</td><td>数组</td><td>公开</td><td>备注</td></tr>");
+}
+inline const std::string& imagesHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;'><td>图片或图片组名称</td>"
+              "<td>内容</td><td>公开</td><td>备注</td></tr>");
+}
+inline const std::string& soundsHead() {
+    return GB("<table " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;'><td>声音名称</td>"
+              "<td>内容</td><td>公开</td><td>备注</td></tr>");
+}
+
 inline const std::string& codeTableHead() {
     return GB(
         "<table border=0 cellpadding=0 cellspacing=0 bgcolor=#FFFFFF style='font-size: "
@@ -148,6 +167,17 @@ inline const std::string& fatalBlock() {
               "<font face=Webdings color=red>i</font>转换过程中遇到致命错误，请检查代码的完整性，"
               "建议直接从易语言IDE中复制代码进行转换，请不要手动编辑代码，以免产生转换错误！"
               "</td></tr></table><br />");
+}
+
+/// The only page a text with control bytes gets: such a text is no source code (a project
+/// file opened as text, or the wrong encoding); `lineNo` is the first line holding one.
+inline std::string controlByteBlock(std::size_t lineNo) {
+    return GB("<table width=400 " CODELARK_GRID
+              "><tr style='background-color:#E6EDE4;color: green;'><td colspan=2>"
+              "<font face=Webdings color=red>i</font>无法显示：第") +
+           std::to_string(lineNo) +
+           GB("行含有控制字符，这段文本不是易语言源码（可能是二进制文件，例如 .e 程序文件）。"
+              "请在易语言IDE中打开程序，选中代码复制后再粘贴。</td></tr></table><br />");
 }
 
 #undef CODELARK_GREEN_HEAD

@@ -1,6 +1,7 @@
 #include "render/ide_renderer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
@@ -66,6 +67,10 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
     dataTypesHtml_.clear();
     constantsHtml_.clear();
     dllHtml_.clear();
+    // Filled only by the second load of an earlier text.
+    globalsHtml_.clear();
+    imagesHtml_.clear();
+    soundsHtml_.clear();
     outline_.clear();
     fatal_ = false;
 
@@ -171,14 +176,17 @@ std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
                                     std::vector<OutlineEntry>& outlineOut, bool wantOutline) {
     const bool withSourceBox = showSourceBox && !fatal_;
     const bool withCredit = showCredit && !fatal_;
-    for (std::string* fragment : {&dataTypesHtml_, &dllHtml_, &constantsHtml_}) {
+    // Page order: the code, then the declaration tables grouped by kind.
+    const std::initializer_list<std::string*> fragments = {
+        &globalsHtml_, &dataTypesHtml_, &dllHtml_, &constantsHtml_, &imagesHtml_, &soundsHtml_};
+    std::size_t size = mainHtml_.size() + librariesHtml_.size() + 7 * html::kBreak.size();
+    for (std::string* fragment : fragments) {
         if (!fragment->empty()) {
             closeFragment(*fragment);
         }
+        size += fragment->size();
     }
 
-    std::size_t size = mainHtml_.size() + dataTypesHtml_.size() + dllHtml_.size() +
-                       constantsHtml_.size() + librariesHtml_.size() + 4 * html::kBreak.size();
     if (withSourceBox) {
         size += html::sourceBoxHead().size() + sourceBoxText_.size() + html::kSourceBoxTail.size();
     }
@@ -189,12 +197,15 @@ std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
     resetWithRoom(page, size);
     page.append(mainHtml_);
     bool dropBreak = mainHtml_.empty();
-    for (const std::string* fragment :
-         {&dataTypesHtml_, &dllHtml_, &constantsHtml_, &librariesHtml_}) {
+    for (const std::string* fragment : fragments) {
         if (!fragment->empty()) {
             appendPiece(page, html::kBreak, dropBreak);
             appendPiece(page, *fragment, dropBreak);
         }
+    }
+    if (!librariesHtml_.empty()) {
+        appendPiece(page, html::kBreak, dropBreak);
+        appendPiece(page, librariesHtml_, dropBreak);
     }
     if (withSourceBox) {
         appendPiece(page, html::sourceBoxHead(), dropBreak);
@@ -211,7 +222,7 @@ std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
 }
 
 std::string IdeRenderer::renderForView(std::string_view sourceText) {
-    loadSource(sourceText, RenderOptions{});
+    loadAnySource(sourceText, RenderOptions{});
     std::vector<OutlineEntry> noOutline;
     return renderPage(false, true, noOutline, false);
 }

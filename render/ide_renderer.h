@@ -30,15 +30,23 @@ public:
     IdeRenderer();  // fills flowKeywords and libraryTable
 
     /// Parses `sourceText` line by line (lines end with CR LF) into the page fragments, which
-    /// stay until the next call.
+    /// stay until the next call. A line that the environment's copy never holds where it
+    /// stands stops the load, and the page shows the fatal-error block.
     void loadSource(std::string_view sourceText, const RenderOptions& options = {});
+
+    /// Loads as loadSource; when that ends in the fatal-error block, loads the text again with
+    /// rules that give every line of real code a place: any line ends, an exporter's dialect,
+    /// global variables, image and sound resources, several program sets, variables, members
+    /// and parameters without their owner row, comments and code outside subroutines. Only a
+    /// text with control bytes still gets an error block, naming the line.
+    void loadAnySource(std::string_view sourceText, const RenderOptions& options = {});
 
     /// Joins the fragments of the last load into the page. Closes the data type, DLL command
     /// and constants fragments when they are left open, so a second call gives the same page.
     std::string renderPage(bool showCredit, bool showSourceBox,
                            std::vector<OutlineEntry>& outlineOut, bool wantOutline);
 
-    /// What the main window writes to the page file for a code text: loadSource with
+    /// What the main window writes to the page file for a code text: loadAnySource with
     /// declarationsOnly off, then renderPage(false, true, <empty>, false).
     std::string renderForView(std::string_view sourceText);
 
@@ -62,6 +70,20 @@ private:
         std::vector<std::string_view> fields;
         void clear();
     };
+    /// Where a comment line outside subroutines is shown: with the next line that produces
+    /// output, in that line's fragment.
+    enum class Fragment { main, globals, dataTypes, dll, constants, images, sounds };
+    /// State of the second load only; all of it is cleared when a load starts.
+    struct RescueState {
+        bool programSetTableOpen = false;  // a program set's (or variables-only) table is open
+        bool looseCode = false;            // code outside subroutines is being shown in main
+        bool globalsOpen = false;
+        bool imagesOpen = false;
+        bool soundsOpen = false;
+        Fragment lastFragment = Fragment::main;
+        std::vector<std::string_view> pendingComments;  // comments waiting for what follows
+        std::vector<std::string_view> pendingLocals;    // locals before any subroutine
+    };
     struct Cursor {
         std::size_t lineNo = 0;  // 1-based number of the line being handled
         std::string_view line;   // that line, inside the text being loaded; empty between loads
@@ -71,17 +93,44 @@ private:
     void handleLine(std::string_view line);
     void closeOpenTables();
 
+    // The second load (rescue_load.cpp and the rescue_*.cpp files).
+    void loadRescued(std::string_view sourceText);
+    void handleRescuedLine(std::string_view line);
+    bool handleRescuedDeclaration(std::string_view line);
+    void closeRescuedTables();
+    void separateMainBlock();
+    void enterFragment(Fragment fragment);
+    void placePendingComments(Fragment fragment);
+    std::string& fragmentHtml(Fragment fragment);
+    bool closeFragmentTable(Fragment fragment);
+    void appendCommentTable(std::string& out);
+    void onProgramSetRescued(std::size_t prefixLength);
+    void onProgramSetVariableRescued();
+    void onSubroutineRescued();
+    void onLocalVariableRescued();
+    void onStatementRescued();
+    void openLooseCode();
+    void onMemberRescued();
+    void onDllParameterRescued();
+    void onGlobalVariable();
+    void onResource(std::string& out, bool& tableOpen, const std::string& head);
+
     // Declaration handlers.
     void onProgramSet();
+    void appendProgramSet(std::size_t prefixLength);
     void onProgramSetVariable();
+    void appendProgramSetVariableRow();
     void onSubroutine();
     void onParameter();
     void onLocalVariable();
+    void appendLocalVariableRow(std::string_view line);
     void onDataType();
     void onMember();
+    void appendMemberRow();
     void onConstant();
     void onDllCommand();
     void onDllParameter();
+    void appendDllParameterRow();
     // Statement handlers.
     void onStatement();
     void onBlankLine();
@@ -89,6 +138,7 @@ private:
 
     /// Splits the current line's rest after a prefix of `prefixLength` bytes into fields.
     std::size_t takeFields(std::size_t prefixLength);
+    std::size_t takeFieldsOf(std::string_view line, std::size_t prefixLength);
     /// cells[i] = `colour` + escaped `value` + "</font>" (or the escaped value alone).
     void setCell(int i, std::string_view colour, std::string_view value);
     void setEscapedCell(int i, std::string_view value);
@@ -99,6 +149,9 @@ private:
     std::string constantsHtml_;
     std::string dataTypesHtml_;
     std::string dllHtml_;
+    std::string globalsHtml_;
+    std::string imagesHtml_;
+    std::string soundsHtml_;
     std::string librariesHtml_;
     std::string libraryRowsHtml_;
     RenderOptions options_;
@@ -112,6 +165,12 @@ private:
     std::vector<OutlineEntry> outline_;
     OutlineEntry outlineEntry_;
     StatementRow statementRow_;
+    // The second load's lines, the rewritten text they may live in, and its state.
+    std::vector<std::string_view> rescuedLines_;
+    std::string rewrittenText_;
+    std::string bareKeywordLine_;
+    std::string resourceRest_;
+    RescueState rescue_;
 };
 
 }  // namespace codelark

@@ -23,7 +23,11 @@ constexpr std::size_t kLocalVariablePrefix = 10;  // ".局部变量 "
 }  // namespace
 
 std::size_t IdeRenderer::takeFields(std::size_t prefixLength) {
-    splitDeclarationFields(declarationRest(currentLine(), prefixLength), scratch_.fields);
+    return takeFieldsOf(currentLine(), prefixLength);
+}
+
+std::size_t IdeRenderer::takeFieldsOf(std::string_view line, std::size_t prefixLength) {
+    splitDeclarationFields(declarationRest(line, prefixLength), scratch_.fields);
     return scratch_.fields.size();
 }
 
@@ -50,12 +54,16 @@ void IdeRenderer::onProgramSet() {
         fatal_ = true;
         return;
     }
+    appendProgramSet(kProgramSetPrefix);
+}
+
+void IdeRenderer::appendProgramSet(std::size_t prefixLength) {
     sections_.programSetSeen = true;
     mainHtml_.append(html::programSetHead());
 
     // The program set line is not split: its name ends at the first comma, its remark starts
     // after the last one.
-    const std::string_view rest = declarationRest(currentLine(), kProgramSetPrefix);
+    const std::string_view rest = declarationRest(currentLine(), prefixLength);
     std::string& name = scratch_.cells[0];
     std::string& remark = scratch_.cells[1];
     const std::size_t firstComma = text::find(rest, ",");
@@ -83,6 +91,10 @@ void IdeRenderer::onProgramSetVariable() {
         mainHtml_.append(html::programSetVariableHeader());
         sections_.programSetVarHeader = true;
     }
+    appendProgramSetVariableRow();
+}
+
+void IdeRenderer::appendProgramSetVariableRow() {
     const std::size_t n = takeFields(kProgramSetVarPrefix);
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, array, remark
@@ -201,7 +213,11 @@ void IdeRenderer::onLocalVariable() {
         mainHtml_.append(html::localsHead());
         sections_.localsOpen = true;
     }
-    const std::size_t n = takeFields(kLocalVariablePrefix);
+    appendLocalVariableRow(currentLine());
+}
+
+void IdeRenderer::appendLocalVariableRow(std::string_view line) {
+    const std::size_t n = takeFieldsOf(line, kLocalVariablePrefix);
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, static, array, remark
     setEscapedCell(0, f[0]);

@@ -56,6 +56,10 @@ void IdeRenderer::onMember() {
         fatal_ = true;
         return;
     }
+    appendMemberRow();
+}
+
+void IdeRenderer::appendMemberRow() {
     sections_.memberSeen = true;
     const std::size_t n = takeFields(kMemberPrefix);
     const auto& f = scratch_.fields;
@@ -169,6 +173,10 @@ void IdeRenderer::onDllParameter() {
         fatal_ = true;
         return;
     }
+    appendDllParameterRow();
+}
+
+void IdeRenderer::appendDllParameterRow() {
     const std::size_t n = takeFields(kDllParameterPrefix);
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, by address, array, remark

@@ -51,7 +51,7 @@ void appendRepeated(std::string& out, std::string_view piece, std::uint64_t coun
 }  // namespace
 
 bool StatementRow::append(std::string_view line, const std::vector<std::string>& flowKeywords,
-                          std::string& out) {
+                          std::string& out, DotLineWithoutKeyword withoutKeyword) {
     escaped_.clear();
     appendHtmlEscaped(escaped_, line);
     const std::string_view s = escaped_;
@@ -70,7 +70,7 @@ bool StatementRow::append(std::string_view line, const std::vector<std::string>&
 
     const bool flowLine = text::startsWith(trimmed, ".");
     scan(flowLine, flowKeywords);
-    if (flowLine && keywords_.empty()) {
+    if (flowLine && keywords_.empty() && withoutKeyword == DotLineWithoutKeyword::refused) {
         return false;
     }
     marks_.compute(s, openQuotes_, closeQuotes_);

@@ -14,10 +14,15 @@ namespace codelark {
 
 class StatementRow final {
 public:
+    /// What a line that begins with "." but holds no flow keyword is.
+    enum class DotLineWithoutKeyword { refused, plainStatement };
+
     /// Appends the row of `line` to `out`. A line whose trimmed form begins with "." must hold
-    /// one of `flowKeywords`; when it does not, nothing is appended and the result is false.
+    /// one of `flowKeywords`; when it does not, it is either refused (nothing is appended and
+    /// the result is false) or shown as a plain statement.
     bool append(std::string_view line, const std::vector<std::string>& flowKeywords,
-                std::string& out);
+                std::string& out,
+                DotLineWithoutKeyword withoutKeyword = DotLineWithoutKeyword::refused);
 
 private:
     struct Keyword {

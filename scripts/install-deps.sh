@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
     libsqlite3-dev libpcre2-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    python3-html5lib
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip openbox x11-utils imagemagick
     fonts-wqy-microhei

@@ -1,0 +1,105 @@
+// The second load's handlers of the tables after the main fragment: members and DLL parameters
+// copied without their owner row, global variables, and image and sound resources.
+#include "render/declaration_fields.h"
+#include "render/html_blocks.h"
+#include "render/html_escape.h"
+#include "render/ide_renderer.h"
+#include "render/table_rows.h"
+#include "text/gb_literal.h"
+#include "text/gb_text.h"
+
+namespace codelark {
+
+namespace {
+
+constexpr std::size_t kGlobalVariablePrefix = 10;  // ".全局变量 "
+constexpr std::size_t kResourcePrefix = 6;         // ".图片 " and ".声音 "
+
+// The exporter writes where a resource was saved as a quoted second field; the path may hold
+// commas, so the field goes before the line is split: `name, " ' saved to …", public, remark`.
+void removeSavedToNote(std::string& rest) {
+    const std::size_t comma = rest.find(',');
+    if (comma == std::string::npos || rest.compare(comma + 1, 2, " \"") != 0) {
+        return;
+    }
+    const std::size_t close = rest.find('"', comma + 3);
+    if (close != std::string::npos) {
+        rest.erase(comma, close + 1 - comma);
+    }
+}
+
+}  // namespace
+
+void IdeRenderer::onMemberRescued() {
+    if (!sections_.dataTypeOpen) {
+        // No placeholder owner row: nothing says the type is missing, the copy was partial.
+        dataTypesHtml_.append(html::kGridTableOpen);
+        dataTypesHtml_.append(html::memberHeader());
+        sections_.dataTypeOpen = true;
+    }
+    appendMemberRow();
+}
+
+void IdeRenderer::onDllParameterRescued() {
+    if (!sections_.dllOpen) {
+        dllHtml_.append(html::kGridTableOpen);
+        dllHtml_.append(html::dllParameterHeader());
+        sections_.dllOpen = true;
+    }
+    appendDllParameterRow();
+}
+
+void IdeRenderer::onGlobalVariable() {
+    if (!rescue_.globalsOpen) {
+        globalsHtml_.append(html::globalsHead());
+        rescue_.globalsOpen = true;
+    }
+    // Written name, type, public, array, remark; shown with the array before the public flag.
+    const std::size_t n = takeFields(kGlobalVariablePrefix);
+    const auto& f = scratch_.fields;
+    std::string* c = scratch_.cells;  // name, type, array, public, remark
+    setEscapedCell(0, f[0]);
+    for (int i = 1; i <= 4; ++i) {
+        c[i].assign(html::kNbsp);
+    }
+    if (n >= 2) {
+        setCell(1, html::kTypeColour, f[1]);
+    }
+    if (n >= 3 && hasFlagWord(f[2], GB("公开"))) {
+        c[3] = html::check();
+    }
+    if (n >= 4) {
+        setEscapedCell(2, quotedValue(f[3]));
+    }
+    if (n >= 5) {
+        setCell(4, html::kRemarkColour, f[4]);
+    }
+    appendRow(globalsHtml_, kRowOpen, {c[0], c[1], c[2], c[3], c[4]});
+}
+
+void IdeRenderer::onResource(std::string& out, bool& tableOpen, const std::string& head) {
+    const std::string_view line = currentLine();
+    resourceRest_.assign(line.substr(std::min(line.size(), kResourcePrefix - 1)));
+    removeSavedToNote(resourceRest_);
+    if (!tableOpen) {
+        out.append(head);
+        tableOpen = true;
+    }
+    // The text holds no content, so that cell stays empty.
+    splitDeclarationFields(text::truncateBytes(resourceRest_, kMaxDeclarationBytes),
+                           scratch_.fields);
+    const std::size_t n = scratch_.fields.size();
+    const auto& f = scratch_.fields;
+    std::string* c = scratch_.cells;  // name, public, remark
+    setEscapedCell(0, f[0]);
+    c[1].assign(n >= 2 && hasFlagWord(f[1], GB("公开")) ? std::string_view(html::check())
+                                                        : html::kNbsp);
+    if (n >= 3) {
+        setCell(2, html::kRemarkColour, f[2]);
+    } else {
+        c[2].assign(html::kNbsp);
+    }
+    appendRow(out, kRowOpen, {c[0], html::kNbsp, c[1], c[2]});
+}
+
+}  // namespace codelark
