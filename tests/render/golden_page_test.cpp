@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "render/html_blocks.h"
 
 #include "render/ide_renderer.h"
+#include "tests/render/golden_files.h"
 #include "tests/render/reference_renderer.h"
 #include "tests/support/gb.h"
 
@@ -36,42 +38,6 @@ const GoldenCase kCases[] = {
     {"fatal_statement", "fatal_statement", false, false, true},
 };
 
-std::string dataPath(const std::string& name) {
-    const char* dir = std::getenv("CODELARK_SOURCE_DIR");
-    return dir ? std::string(dir) + "/tests/data/render/" + name
-               : std::string(CODELARK_RENDER_TEST_DATA) + "/" + name;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string withReadingBreaks(const std::string& page) {
-    std::string out;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        out += page[i];
-        for (const std::string_view end : {"</tr>", "</table>", "<br />"}) {
-            if (i + 1 >= end.size() && page.compare(i + 1 - end.size(), end.size(), end) == 0) {
-                out += '\n';
-            }
-        }
-    }
-    return out;
-}
-
-std::string withoutReadingBreaks(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' || (i > 0 && text[i - 1] == '\r')) {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::string render(IdeRenderer& renderer, const GoldenCase& c, const std::string& source) {
     renderer.loadSource(source, RenderOptions{c.declarationsOnly});
     std::vector<OutlineEntry> outline;
@@ -83,9 +49,9 @@ class GoldenPage : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenPage, MatchesTheReviewedPage) {
     const GoldenCase& c = GetParam();
     const std::string source =
-        gb(text::toCrlf(readFile(dataPath(std::string(c.source) + ".e.txt"))));
+        gb(text::toCrlf(readFileBytes(renderDataPath(std::string(c.source) + ".e.txt"))));
     ASSERT_FALSE(source.empty());
-    const std::string pagePath = dataPath(std::string(c.page) + ".html");
+    const std::string pagePath = renderDataPath(std::string(c.page) + ".html");
     if (std::getenv("CODELARK_WRITE_GOLDEN") != nullptr) {
         // Drafts for review come from the literal renderer, never from the one under test.
         ReferenceRenderer reference;
@@ -94,24 +60,36 @@ TEST_P(GoldenPage, MatchesTheReviewedPage) {
         std::ofstream(pagePath, std::ios::binary)
             << withReadingBreaks(utf8(reference.renderPage(c.credit, c.sourceBox, outline, false)));
     }
-    const std::string expected = gb(withoutReadingBreaks(readFile(pagePath)));
+    const std::string expected = gb(withoutReadingBreaks(readFileBytes(pagePath)));
     IdeRenderer renderer;
     const std::string page = render(renderer, c, source);
     EXPECT_EQ(withReadingBreaks(utf8(page)), withReadingBreaks(utf8(expected)));
     EXPECT_EQ(page, expected);
     // The renderer is reused for every page; a later load starts from scratch.
     EXPECT_EQ(render(renderer, c, source), page);
+
+    // A page without the fatal-error block is the page of the second load's caller too; a
+    // fatal one is rendered again, without it.
+    renderer.loadAnySource(source, RenderOptions{c.declarationsOnly});
+    std::vector<OutlineEntry> outline;
+    const std::string anyPage = renderer.renderPage(c.credit, c.sourceBox, outline, false);
+    if (page.starts_with(html::fatalBlock())) {
+        EXPECT_EQ(anyPage.find(html::fatalBlock()), std::string::npos);
+    } else {
+        EXPECT_EQ(anyPage, page);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, GoldenPage, ::testing::ValuesIn(kCases), [](const auto& testParam) {
-    std::string name = testParam.param.page;
-    for (char& ch : name) {
-        if (ch == '.' || ch == '-') {
-            ch = '_';
-        }
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Sources, GoldenPage, ::testing::ValuesIn(kCases),
+                         [](const auto& testParam) {
+                             std::string name = testParam.param.page;
+                             for (char& ch : name) {
+                                 if (ch == '.' || ch == '-') {
+                                     ch = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace codelark::testing

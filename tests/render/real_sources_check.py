@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Every real source renders without the fatal-error block, with every option. A source that the
+IDE's rules render keeps that page byte for byte (the same bytes as `codelark-cli render
+--strict`); any other page must read, for an HTML5 parser, as well-formed tables.
+
+usage: real_sources_check.py CODELARK_CLI SOURCE_DIRECTORY
+Exits 77 (skipped) when the directory holds no sources.
+"""
+import itertools
+import pathlib
+import subprocess
+import sys
+
+import html5lib
+
+FATAL = "转换过程中遇到致命错误".encode("gb18030")
+CONTROL = "含有控制字符".encode("gb18030")
+XHTML = "{http://www.w3.org/1999/xhtml}"
+# The pages the IDE's rules give have always held stray end tags and tables opened inside an
+# open table, both of which every HTML parser ends the same way. Anything else (text or cells
+# moved out of a table, a table left inside a cell, a table open at the end) is a fault.
+TOLERATED = {"unexpected-end-tag", "unexpected-start-tag-implies-end-tag",
+             "unexpected-cell-end-tag"}
+OPTIONS = ["--declarations-only", "--credit", "--no-source-box"]
+
+
+def render(cli, source, options):
+    return subprocess.run([cli, "render", *options, str(source)], check=True,
+                          stdout=subprocess.PIPE).stdout
+
+
+def structure_faults(page):
+    parser = html5lib.HTMLParser(strict=False)
+    fragment = parser.parseFragment(page.decode("gb18030"))
+    faults = [f"parser: {code} at {line}:{column}" for (line, column), code, _ in parser.errors
+              if code not in TOLERATED]
+    if (fragment.text or "").strip():
+        faults.append(f"text before the first table: {fragment.text[:40]!r}")
+    for element in fragment:
+        if (element.tail or "").strip():
+            faults.append(f"text between tables: {element.tail[:40]!r}")
+    for table in fragment.iter(XHTML + "table"):
+        if any(inner is not table for inner in table.iter(XHTML + "table")):
+            faults.append("a table inside a table")
+    return faults
+
+
+def main():
+    cli, directory = sys.argv[1], pathlib.Path(sys.argv[2])
+    sources = sorted(directory.glob("*.txt")) if directory.is_dir() else []
+    if not sources:
+        print(f"no sources in {directory}: skipped")
+        return 77
+    failures = []
+    for source in sources:
+        for count in range(len(OPTIONS) + 1):
+            for options in itertools.combinations(OPTIONS, count):
+                label = f"{source.name} {' '.join(options)}"
+                page = render(cli, source, options)
+                strict = render(cli, source, [*options, "--strict"])
+                if FATAL in page or CONTROL in page:
+                    failures.append(f"{label}: error block")
+                if FATAL not in strict:
+                    if page != strict:
+                        failures.append(f"{label}: differs from the page of --strict")
+                    continue  # the IDE's rules made it, stray tags and all
+                failures += [f"{label}: {fault}" for fault in structure_faults(page)[:5]]
+    print(f"{len(sources)} sources, {len(sources) * 8} pages")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
