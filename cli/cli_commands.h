@@ -10,5 +10,6 @@ int runDeclarationCommand(int argc, char** argv);
 int runRenderCommand(int argc, char** argv);
 int runExportCommand(int argc, char** argv);
 int runImportCommand(int argc, char** argv);
+int runSyncCommand(int argc, char** argv);
 
 }  // namespace codelark::cli

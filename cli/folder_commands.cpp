@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/program_lock.h"
 #include "library/code_library.h"
 #include "sync/folder_import.h"
+#include "sync/folder_sync.h"
+#include "sync/sync_base.h"
 
 namespace codelark::cli {
 
@@ -50,6 +53,10 @@ bool has(const std::vector<std::string>& given, const char* option) {
 
 }  // namespace
 
+constexpr const char* kRunningRefusal =
+    "Codelark is running on this library (or another command is writing it); close it and try "
+    "again";
+
 int runExportCommand(int argc, char** argv) {
     std::vector<std::string> plain;
     std::vector<std::string> given;
@@ -66,8 +73,15 @@ int runExportCommand(int argc, char** argv) {
     TreeModel tree;
     CodeLibrary library(store, tree);
     // Read-write: a library that has no node identifiers yet gets them now, once and for all.
-    if (!library.openLibrary(edb)) {
+    // While the program runs, it has given them already, and the library is only read.
+    const ProgramLock lock{fs::path(plain[0])};
+    if (!(lock.acquired() ? library.openLibrary(edb) : library.openReadOnly(edb))) {
         return fail("export", shown(edb) + " cannot be opened as a library");
+    }
+    for (int record = 1; record <= store.recordCount(); ++record) {
+        if (store.nodeId(record).empty()) {
+            return fail("export", kRunningRefusal);
+        }
     }
     const sync::FolderCommandResult result = sync::exportLibrary(library, fs::path(plain[1]));
     if (!result.ok) {
@@ -88,12 +102,50 @@ int runImportCommand(int argc, char** argv) {
     const fs::path libraryDir(plain[1]);
     std::error_code ec;
     fs::create_directories(libraryDir, ec);
+    const ProgramLock lock(libraryDir);
+    if (!lock.acquired()) {
+        return fail("import", kRunningRefusal);
+    }
     const sync::FolderCommandResult result = sync::importLibrary(
         fs::path(plain[0]), libraryDir / "Codelark.edb", has(given, "--replace"));
     if (!result.ok) {
         return fail("import", result.error);
     }
     std::printf("imported %d nodes into %s\n", result.nodes, shown(libraryDir).c_str());
+    return 0;
+}
+
+int runSyncCommand(int argc, char** argv) {
+    std::vector<std::string> plain;
+    std::vector<std::string> given;
+    if (!splitArguments(argc, argv, plain, given, {}) || plain.size() != 2) {
+        std::fputs("usage: codelark-cli sync LIBRARY_DIR FOLDER\n", stderr);
+        return 2;
+    }
+    const fs::path libraryDir(plain[0]);
+    const fs::path edb = libraryDir / "Codelark.edb";
+    std::error_code ec;
+    if (!fs::exists(edb, ec)) {
+        return fail("sync", "no library at " + shown(edb));
+    }
+    const ProgramLock lock(libraryDir);
+    if (!lock.acquired()) {
+        return fail("sync", kRunningRefusal);
+    }
+    RecordStore store;
+    TreeModel tree;
+    CodeLibrary library(store, tree);
+    if (!library.openLibrary(edb)) {
+        return fail("sync", shown(edb) + " cannot be opened as a library");
+    }
+    const sync::SyncOutcome outcome =
+        sync::syncFolder(library, fs::path(plain[1]), sync::syncBasePath(edb));
+    for (const std::string& line : sync::describeSync(outcome)) {
+        std::printf("%s\n", line.c_str());
+    }
+    if (!outcome.ok) {
+        return fail("sync", outcome.error);
+    }
     return 0;
 }
 

@@ -15,7 +15,8 @@ void printUsage() {
         "  regex PATTERN [OPTIONS] [FILE]  run the regular-expression matcher\n"
         "  declaration [FILE]       read the first declaration of a text\n"
         "  export LIBRARY_DIR FOLDER          write the library as a folder of text files\n"
-        "  import FOLDER LIBRARY_DIR [--replace]  make a library from such a folder\n",
+        "  import FOLDER LIBRARY_DIR [--replace]  make a library from such a folder\n"
+        "  sync LIBRARY_DIR FOLDER            two-way sync of the library with such a folder\n",
         stderr);
 }
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         {"render", codelark::cli::runRenderCommand},
         {"export", codelark::cli::runExportCommand},
         {"import", codelark::cli::runImportCommand},
+        {"sync", codelark::cli::runSyncCommand},
     };
     for (const Entry& entry : entries) {
         if (std::strcmp(command, entry.name) == 0) {

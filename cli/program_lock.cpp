@@ -1,0 +1,48 @@
+#include "cli/program_lock.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace codelark::cli {
+
+namespace {
+
+// Creates the file only when it is not there, as the program's lock does.
+bool createExclusive(const std::filesystem::path& file, const std::string& text) {
+    std::FILE* out = std::fopen(file.c_str(), "wx");
+    if (out == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && written;
+}
+
+}  // namespace
+
+ProgramLock::ProgramLock(const std::filesystem::path& libraryDirectory)
+    : file_(libraryDirectory / "Codelark.lock") {
+    const std::string text = ownLockText();
+    for (int attempt = 0; attempt < 2 && !acquired_; ++attempt) {
+        if (createExclusive(file_, text)) {
+            acquired_ = true;
+            break;
+        }
+        std::ifstream in(file_, std::ios::binary);
+        const std::string held((std::istreambuf_iterator<char>(in)), {});
+        if (!in.is_open() || lockHolderRunning(held)) {
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);  // left by a process that is gone
+    }
+}
+
+ProgramLock::~ProgramLock() {
+    if (acquired_) {
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+    }
+}
+
+}  // namespace codelark::cli
