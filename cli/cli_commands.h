@@ -11,5 +11,6 @@ int runRenderCommand(int argc, char** argv);
 int runExportCommand(int argc, char** argv);
 int runImportCommand(int argc, char** argv);
 int runSyncCommand(int argc, char** argv);
+int runImportSourcesCommand(int argc, char** argv);
 
 }  // namespace codelark::cli

@@ -12,6 +12,7 @@
 #include "library/code_library.h"
 #include "sync/folder_import.h"
 #include "sync/folder_sync.h"
+#include "sync/source_import.h"
 #include "sync/sync_base.h"
 
 namespace codelark::cli {
@@ -146,6 +147,46 @@ int runSyncCommand(int argc, char** argv) {
     if (!outcome.ok) {
         return fail("sync", outcome.error);
     }
+    return 0;
+}
+
+int runImportSourcesCommand(int argc, char** argv) {
+    std::vector<std::string> plain;
+    std::vector<std::string> given;
+    if (!splitArguments(argc, argv, plain, given, {"--split"}) || plain.size() != 2) {
+        std::fputs("usage: codelark-cli import-sources DIR LIBRARY_DIR [--split]\n", stderr);
+        return 2;
+    }
+    const fs::path libraryDir(plain[1]);
+    std::error_code ec;
+    fs::create_directories(libraryDir, ec);
+    const ProgramLock lock(libraryDir);
+    if (!lock.acquired()) {
+        return fail("import-sources", kRunningRefusal);
+    }
+    RecordStore store;
+    TreeModel tree;
+    CodeLibrary library(store, tree);
+    const LibraryStartResult opened = library.openOrCreateAtStart(libraryDir / "Codelark.edb");
+    if (!opened.open) {
+        return fail("import-sources", "cannot open or create the library in " + shown(libraryDir));
+    }
+    int shownPercent = -1;
+    const sync::SourceImportResult result = sync::importSources(
+        library, fs::path(plain[0]), 0, has(given, "--split"),
+        [&shownPercent](int done, int total) {
+            const int percent = total > 0 ? done * 100 / total : 100;
+            if (percent / 10 != shownPercent / 10) {
+                shownPercent = percent;
+                std::fprintf(stderr, "import-sources: %d of %d files\n", done, total);
+            }
+        });
+    if (!result.ok) {
+        return fail("import-sources", result.error);
+    }
+    library.syncParentLinks();
+    std::printf("imported %d files as %d nodes into %s\n", result.files, result.nodes,
+                shown(libraryDir).c_str());
     return 0;
 }
 

@@ -16,7 +16,8 @@ void printUsage() {
         "  declaration [FILE]       read the first declaration of a text\n"
         "  export LIBRARY_DIR FOLDER          write the library as a folder of text files\n"
         "  import FOLDER LIBRARY_DIR [--replace]  make a library from such a folder\n"
-        "  sync LIBRARY_DIR FOLDER            two-way sync of the library with such a folder\n",
+        "  sync LIBRARY_DIR FOLDER            two-way sync of the library with such a folder\n"
+        "  import-sources DIR LIBRARY_DIR [--split]  add a folder of source texts to a library\n",
         stderr);
 }
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         {"export", codelark::cli::runExportCommand},
         {"import", codelark::cli::runImportCommand},
         {"sync", codelark::cli::runSyncCommand},
+        {"import-sources", codelark::cli::runImportSourcesCommand},
     };
     for (const Entry& entry : entries) {
         if (std::strcmp(command, entry.name) == 0) {

@@ -57,7 +57,8 @@ void buildLibrary() {
         for (int t = 0; t < kTop; ++t) {
             TreeNode* top = library.addNode(0, "top " + std::to_string(t), kFolder);
             for (int s = 0; s < kSub; ++s) {
-                TreeNode* sub = library.addNode(tree.indexOf(top), "sub " + std::to_string(s), kFolder);
+                TreeNode* sub =
+                    library.addNode(tree.indexOf(top), "sub " + std::to_string(s), kFolder);
                 const int subIndex = tree.indexOf(sub);
                 for (int l = 0; l < kLeaves; ++l) {
                     TreeNode* leaf =
@@ -175,8 +176,8 @@ void BM_SyncAfterTenLibraryEdits(benchmark::State& state) {
         {
             CodeLibrary::Command command(open.library);
             for (const int leaf : tenLeaves(open.tree)) {
-                open.library.writeItemField(leaf, kFieldCode,
-                                            codeText(leaf) + "\r\n' round " + std::to_string(++round));
+                open.library.writeItemField(
+                    leaf, kFieldCode, codeText(leaf) + "\r\n' round " + std::to_string(++round));
             }
         }
         state.ResumeTiming();
@@ -204,7 +205,8 @@ void BM_SyncAfterTenFolderEdits(benchmark::State& state) {
         for (int t = 0; t < 10; ++t) {
             const fs::path file = pair.folder / ("top " + std::to_string(t)) / "sub 5" /
                                   fs::u8path("取窗口标题7.e.txt");
-            std::ofstream(file, std::ios::binary | std::ios::app) << "' round " << ++round << "\r\n";
+            std::ofstream(file, std::ios::binary | std::ios::app)
+                << "' round " << ++round << "\r\n";
         }
         state.ResumeTiming();
         const sync::SyncOutcome outcome =
