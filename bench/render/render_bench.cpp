@@ -1,7 +1,13 @@
-// Rendering speed: realistic code of growing size (the time must grow linearly), and one line
-// with 100,000 quoted texts (each used to be replaced again over the rest of the line).
+// Rendering speed: realistic code of growing size (the time must grow linearly), whole programs
+// in an exporter's dialect (rendered by the second load), and one line with 100,000 quoted texts
+// (each used to be replaced again over the rest of the line).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +65,63 @@ BENCHMARK(BM_RenderRealisticFreshRenderer)
     ->Arg(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same bytes copied once: the anchor that the render figures are read against.
+void BM_CopySource(benchmark::State& state) {
+    const std::string& source = realistic(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::string copy = source;
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+BENCHMARK(BM_CopySource)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Whole programs in the exporter's dialect (the real "etxt_*" sources kept beside the project,
+// in CODELARK_REAL_SOURCES), joined until `megabytes`: the IDE's rules refuse their first line,
+// so every page is the second load's.
+const std::string& exporterDialect(std::size_t megabytes) {
+    static std::string source;
+    if (source.empty()) {
+        const char* dir = std::getenv("CODELARK_REAL_SOURCES");
+        std::vector<std::string> files;
+        if (dir != nullptr && std::filesystem::is_directory(dir)) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+                const std::string name = entry.path().filename().string();
+                if (name.starts_with("etxt_") && name.ends_with(".txt")) {
+                    std::ifstream in(entry.path(), std::ios::binary);
+                    files.emplace_back(std::istreambuf_iterator<char>(in), {});
+                }
+            }
+        }
+        std::sort(files.begin(), files.end());
+        while (!files.empty() && source.size() < (megabytes << 20)) {
+            for (const std::string& file : files) {
+                source += file;
+                source += "\r\n";
+            }
+        }
+        source.resize(std::min(source.size(), megabytes << 20));
+    }
+    return source;
+}
+
+void BM_RenderExporterDialect(benchmark::State& state) {
+    const std::string& source = exporterDialect(static_cast<std::size_t>(state.range(0)));
+    if (source.empty()) {
+        state.SkipWithError("CODELARK_REAL_SOURCES names no folder with etxt_*.txt sources");
+        return;
+    }
+    IdeRenderer renderer;
+    std::size_t pageBytes = renderer.renderForView(source).size();  // warm-up
+    for (auto _ : state) {
+        const std::string page = renderer.renderForView(source);
+        pageBytes = page.size();
+        benchmark::DoNotOptimize(page.data());
+    }
+    reportSizes(state, source, pageBytes);
+}
+BENCHMARK(BM_RenderExporterDialect)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Distinct quoted texts, as in a long table of messages written on one line.
 void BM_ManyQuotedTextsInOneLine(benchmark::State& state) {

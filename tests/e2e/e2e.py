@@ -1047,6 +1047,8 @@ def fault_sigkill_rounds(d):
 
 
 def main():
+    # Sessions kept in modules of their own register themselves when imported.
+    import sessions_pages  # noqa: F401
     name, ARGS["program"], ARGS["cli"], artifacts = sys.argv[1:5]
     if name not in SESSIONS:
         print("unknown session " + name)
