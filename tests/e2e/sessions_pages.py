@@ -5,7 +5,7 @@ import subprocess
 import tempfile
 
 from __main__ import ARGS, crlf, new_program, select, session
-from harness import check, code_matches, gb, wait_until
+from harness import Failure, Image, check, code_matches, gb, wait_until
 
 FATAL = "转换过程中遇到致命错误".encode("gb18030")
 CONTROL = "无法显示".encode("gb18030")
@@ -42,10 +42,29 @@ def rendered(text):
         os.unlink(f.name)
 
 
-def show_page_tab(d, p):
+def page_painted(p):
+    """Whether the page tab shows more than a blank page: text and table borders."""
+    try:
+        x, y, w, h = p.geometry()
+    except Failure:
+        p.find_main_window()  # the web view's first showing may give the window a new id
+        return False
+    screen = Image(1280, 1024, p.display.run("import", "-window", "root", "-depth", "8", "rgb:-"))
+    return screen.share(x + 240, y + h // 4, x + w - 20, y + h * 3 // 4,
+                        lambda r, g, b: max(r, g, b) < 170) > 0.002
+
+
+def show_page_tab(d, p, shot):
     x, y, w, h = p.geometry()
     d.click(x + 340 - 52, y + 114 - 90)
     p.settle(3)
+    wait_until(lambda: page_painted(p), "the page on the page tab", timeout=60)
+    d.screenshot(shot)
+
+
+def focus_tree(d, p):
+    x, y, w, h = p.geometry()
+    d.click(x + 60, y + h // 2)
 
 
 def page_file(p):
@@ -58,6 +77,8 @@ def pages_of_pasted_code(d):
     exported = real_source("etxt_99table.txt", EXPORTED)
     constants = real_source("emoji_consts.txt", CONSTANTS)
     p = new_program(d).start()
+    d.run("xdotool", "windowsize", p.window, "1100", "860")  # room for the pages in the shots
+    p.settle()
     for text in (exported, constants):
         d.set_clipboard(text.encode("utf-8"))
         d.key("Home", "alt+0")
@@ -67,6 +88,7 @@ def pages_of_pasted_code(d):
     for index, text, shot, expected in (
             (1, exported, "page_exporter_dialect", "启动窗口程序集"),
             (2, constants, "page_constants_with_comments", "常量名称")):
+        focus_tree(d, p)
         select(d, index)
         p.settle()
         want = rendered(text)
@@ -74,19 +96,18 @@ def pages_of_pasted_code(d):
         page = page_file(p)
         check(FATAL not in page and CONTROL not in page, "node %d shows an error block" % index)
         check(expected.encode("gb18030") in page, "node %d: no %s on the page" % (index, expected))
-        show_page_tab(d, p)
-        d.screenshot(shot)
-        d.key("ctrl+Prior")  # back to the text view, where the tree keys go on working
-        p.click_at(0.15, 0.2)
+        show_page_tab(d, p, shot)
 
     # The root shows the about text: as text, never as an error block.
+    focus_tree(d, p)
     d.key("Home")
     p.settle()
     wait_until(lambda: "本工具是专为管理易语言代码而编写的".encode("gb18030") in page_file(p),
                "the about text on the root's page")
     page = page_file(p)
     check(FATAL not in page and CONTROL not in page, "the root's page shows an error block")
-    show_page_tab(d, p)
+    p.settle(3)
+    wait_until(lambda: page_painted(p), "the root's page on the page tab", timeout=60)
     d.screenshot("page_root_about")
     p.close()
 
