@@ -84,17 +84,22 @@ const std::string& exporterDialect(std::size_t megabytes) {
     static std::string source;
     if (source.empty()) {
         const char* dir = std::getenv("CODELARK_REAL_SOURCES");
-        std::vector<std::string> files;
+        std::vector<std::filesystem::path> paths;
         if (dir != nullptr && std::filesystem::is_directory(dir)) {
             for (const auto& entry : std::filesystem::directory_iterator(dir)) {
                 const std::string name = entry.path().filename().string();
                 if (name.starts_with("etxt_") && name.ends_with(".txt")) {
-                    std::ifstream in(entry.path(), std::ios::binary);
-                    files.emplace_back(std::istreambuf_iterator<char>(in), {});
+                    paths.push_back(entry.path());
                 }
             }
         }
-        std::sort(files.begin(), files.end());
+        std::sort(paths.begin(), paths.end());
+        std::vector<std::string> files;
+        for (const auto& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            files.emplace_back(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+        }
         while (!files.empty() && source.size() < (megabytes << 20)) {
             for (const std::string& file : files) {
                 source += file;
