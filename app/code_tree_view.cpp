@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 #include "app/core/key_map.h"
 #include "app/tree_item_model.h"
@@ -39,6 +40,52 @@ int virtualKeyOf(const QKeyEvent& event) {
             return 0;
     }
 }
+
+namespace {
+
+ModifierState modifierStateOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    return {(mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0,
+            (mods & Qt::AltModifier) != 0};
+}
+
+bool metaHeld(const QKeyEvent& event) {
+    return (event.modifiers() & Qt::MetaModifier) != 0;
+}
+
+// The label editor would take Alt+0 as the character 0: a command key ends the edit with the
+// name typed so far and then runs its command, as it does in the view itself.
+class LabelEditDelegate final : public QStyledItemDelegate {
+public:
+    explicit LabelEditDelegate(CodeTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (!metaHeld(key)) {
+                if (const auto command =
+                        labelEditKeyCommand(virtualKeyOf(key), modifierStateOf(key))) {
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    CodeTreeView* view = view_;
+                    const CommandId id = *command;
+                    QMetaObject::invokeMethod(
+                        view, [view, id] { emit view->commandRequested(id); },
+                        Qt::QueuedConnection);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    CodeTreeView* view_;
+};
+
+}  // namespace
 
 // Follows the TreeModel; a separate object so that its callbacks do not hide the view's own.
 class CodeTreeView::Mirror final : public TreeListener {
@@ -88,6 +135,7 @@ CodeTreeView::CodeTreeView(TreeModel& tree, TreeItemModel& model, QWidget* paren
     setContextMenuPolicy(Qt::PreventContextMenu);
     setExpandsOnDoubleClick(true);
     setIconSize(QSize(16, 16));
+    setItemDelegate(new LabelEditDelegate(this));
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { viewSelectionChanged(); });
@@ -171,12 +219,13 @@ void CodeTreeView::showModelExpansion() {
 }
 
 void CodeTreeView::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::MetaModifier) == 0) {
-        const ModifierState state{(mods & Qt::ControlModifier) != 0,
-                                  (mods & Qt::ShiftModifier) != 0, (mods & Qt::AltModifier) != 0};
-        if (const auto command = treeKeyCommand(virtualKeyOf(*event), state)) {
+    if (!metaHeld(*event)) {
+        if (const auto command = treeKeyCommand(virtualKeyOf(*event), modifierStateOf(*event))) {
+            // The view's own handling of the same key would move the selection a second step
+            // (Shift+Up would select the item above the node that just moved).
+            event->accept();
             emit commandRequested(*command);
+            return;
         }
     }
     // A tree control copies nothing by itself; Ctrl+C belongs to the clip area.

@@ -1,8 +1,9 @@
 #pragma once
 // The tree view "树型框": mirrors the TreeModel's selection and expansion, reports the user's
 // selection and expansion back to it, and turns keys, the right-button release and double clicks
-// into commands. Keys are never consumed: after a bound key has run its command, the view's own
-// key handling follows.
+// into commands. A key that runs a command is consumed; the others go to the view's own key
+// handling. While a label is edited, a command key with a modifier ends the edit, keeping the
+// name typed so far, and then runs its command.
 
 #include <QTreeView>
 

@@ -134,6 +134,11 @@ void MainWindow::start() {
     });
     scheduleIdleWork();
 
+    editPauseTimer_ = new QTimer(this);
+    editPauseTimer_->setSingleShot(true);
+    editPauseTimer_->setInterval(kEditPauseMs);
+    connect(editPauseTimer_, &QTimer::timeout, this, &MainWindow::storeEditedCode);
+
     if (options_.trayIcon) {
         tray_ = new TrayIcon(images_->programIcon(), dialogs::toQString(trayTip()), this);
         connect(tray_, &TrayIcon::toggleRequested, this, [this] {
@@ -164,6 +169,24 @@ void MainWindow::scheduleIdleWork() {
 
 void MainWindow::codeTextChanged() {
     bench_->publishPage();  // the page view hears of it when the page is in the file
+    if (editPauseTimer_ == nullptr) {
+        return;
+    }
+    // Showing another node has just stored the edits of the one before.
+    if (bench_->nodeDisplay().isShowing()) {
+        editPauseTimer_->stop();
+    } else {
+        editPauseTimer_->start();
+    }
+}
+
+void MainWindow::storeEditedCode() {
+    // A command owns the library while it runs, also while it waits for an answer.
+    if (commandsRunning_ > 0) {
+        editPauseTimer_->start();
+        return;
+    }
+    bench_->storeEditedCode();
 }
 
 void MainWindow::showFileMenu(const QPoint& globalPos) {

@@ -56,6 +56,8 @@ public:
     /// The form's layout, before the saved one is applied.
     static constexpr Rect kFormGeometry{50, 50, 552, 387};
     static constexpr int kFormSplitterLeft = 180;
+    /// How long typing pauses before the text view's edits are stored.
+    static constexpr int kEditPauseMs = 1000;
 
     explicit MainWindow(MainWindowOptions options);
     ~MainWindow() override;
@@ -118,6 +120,7 @@ private:
     void start();
     void runClosingSequence();
     void codeTextChanged();
+    void storeEditedCode();
     void runLayout();
     void restoreLayout();
     void setOuterGeometry(const Rect& outer);
@@ -140,6 +143,7 @@ private:
     StatusStrip* status_ = nullptr;
     TrayIcon* tray_ = nullptr;
     QTimer* idleTimer_ = nullptr;
+    QTimer* editPauseTimer_ = nullptr;  // runs from the user's last keystroke in the text view
     int commandsRunning_ = 0;
 
     bool toolBarShown_ = true;

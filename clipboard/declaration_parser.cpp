@@ -3,6 +3,7 @@
 #include "library/node_kind.h"
 #include "search/regex_matcher.h"
 #include "text/gb_literal.h"
+#include "text/gb_text.h"
 
 namespace codelark::clipboard {
 
@@ -33,7 +34,8 @@ Declaration DeclarationReader::read(std::string_view text, bool wantKind) {
         return result;
     }
     result.found = true;
-    result.name = matcher_.subMatchText(1, 2);
+    // The name runs to the line's end: with CR LF line ends the CR is not part of it.
+    result.name = std::string(text::firstLine(matcher_.subMatchText(1, 2)));
     if (wantKind) {
         result.kind = kindOfDeclarationKeyword(matcher_.subMatchText(1, 1));
     }

@@ -5,8 +5,19 @@
 #include "library/current_record_guard.h"
 #include "library/node_kind.h"
 #include "library/preorder_sequence.h"
+#include "text/gb_text.h"
 
 namespace codelark {
+
+namespace {
+
+// Older pastes stored names with the CR of a CR LF line end; the record keeps its bytes, the
+// label (what is shown and searched) ends at the line end.
+std::string labelOf(std::string_view storedName) {
+    return std::string(text::firstLine(storedName));
+}
+
+}  // namespace
 
 void CodeLibrary::loadTree() {
     const bool wasLoading = loading_;
@@ -100,7 +111,7 @@ void CodeLibrary::buildFromLinks(std::vector<TreeNode*>& toExpand) {
             const int child = records[i];
             store_.goTo(child);
             TreeNode* node =
-                tree_.appendChild(nodeOf[at(r)], store_.readText(kFieldName),
+                tree_.appendChild(nodeOf[at(r)], labelOf(store_.readText(kFieldName)),
                                   static_cast<int>(store_.readInteger(kFieldKind)), child);
             nodeOf[at(child)] = node;
             if (store_.readBool(kFieldExpanded)) {
@@ -126,7 +137,7 @@ void CodeLibrary::buildFromParentPositions(std::vector<TreeNode*>& toExpand) {
         }
         const int parentItem = sequence.itemAt(static_cast<int>(p));
         TreeNode* node = tree_.appendChild(items[static_cast<std::size_t>(parentItem)],
-                                           store_.readText(kFieldName),
+                                           labelOf(store_.readText(kFieldName)),
                                            static_cast<int>(store_.readInteger(kFieldKind)), k);
         sequence.addChild(parentItem);
         items.push_back(node);

@@ -165,6 +165,10 @@ std::string_view trimBlanks(std::string_view s) {
     return trimBlanksRight(trimBlanksLeft(s));
 }
 
+std::string_view firstLine(std::string_view s) {
+    return s.substr(0, std::min(s.find('\r'), s.find('\n')));
+}
+
 std::vector<std::string> split(std::string_view s, std::string_view separator) {
     std::vector<std::string> pieces;
     if (separator.empty()) {

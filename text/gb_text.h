@@ -43,6 +43,10 @@ std::string_view trimBlanks(std::string_view s);
 std::string_view trimBlanksLeft(std::string_view s);
 std::string_view trimBlanksRight(std::string_view s);
 
+/// The text up to its first line end (CR or LF byte); the whole text when it has none. Neither
+/// byte occurs inside a double-byte character.
+std::string_view firstLine(std::string_view s);
+
 /// Splits at every occurrence of `separator` (character boundaries only). Every piece is kept,
 /// empty ones included: "a,,b" gives {"a", "", "b"} and "" gives {""}.
 std::vector<std::string> split(std::string_view s, std::string_view separator);

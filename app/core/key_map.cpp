@@ -73,4 +73,19 @@ std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& sta
     return lookUp(treeKeyBindings(), virtualKey, state);
 }
 
+std::optional<CommandId> labelEditKeyCommand(int virtualKey, const ModifierState& state) {
+    const std::optional<KeyModifier> modifier = exactModifier(state);
+    if (!modifier || *modifier == KeyModifier::None) {
+        return std::nullopt;
+    }
+    const bool textKey =
+        (*modifier == KeyModifier::Ctrl &&
+         (virtualKey == vk::kA + ('C' - 'A') || virtualKey == vk::kA + ('V' - 'A'))) ||
+        (*modifier == KeyModifier::Shift && (virtualKey == vk::kLeft || virtualKey == vk::kRight));
+    if (textKey) {
+        return std::nullopt;
+    }
+    return treeKeyCommand(virtualKey, state);
+}
+
 }  // namespace codelark::app

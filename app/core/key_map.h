@@ -46,4 +46,9 @@ const std::vector<KeyBinding>& treeKeyBindings();
 /// The command a key runs in the tree view; nothing when no binding matches.
 std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& state);
 
+/// The command a key runs while a tree label is being edited: the bound keys with a modifier,
+/// except those that edit the label's own text (Ctrl+C and Ctrl+V copy and paste in the box,
+/// Shift+Left and Shift+Right select in it).
+std::optional<CommandId> labelEditKeyCommand(int virtualKey, const ModifierState& state);
+
 }  // namespace codelark::app

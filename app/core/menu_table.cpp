@@ -106,10 +106,10 @@ MenuEntry buildFileMenu() {
                  item(GB("&5.上节点       ↑"), CommandId::GoToPrevious),
                  item(GB("&6.下节点       ↓"), CommandId::GoToNext)}));
     items.push_back(submenu(GB("&Y.移动节点"), SubmenuId::Move, 17,
-                            {item(GB("&Z.左移   Shift + ←"), CommandId::MoveLeft, 20),
-                             item(GB("&Y.右移   Shift + →"), CommandId::MoveRight, 21),
-                             item(GB("&S.上移   Shift + ↑"), CommandId::MoveUp, 18),
-                             item(GB("&X.下移   Shift + ↓"), CommandId::MoveDown, 19)}));
+                            {item(GB("&Z.左移   Shift + ←"), CommandId::MoveLeft, 18),
+                             item(GB("&Y.右移   Shift + →"), CommandId::MoveRight, 19),
+                             item(GB("&S.上移   Shift + ↑"), CommandId::MoveUp, 20),
+                             item(GB("&X.下移   Shift + ↓"), CommandId::MoveDown, 21)}));
     items.push_back(separator());
     items.push_back(item(GB("&B.备注...        Ctrl + B"), CommandId::EditRemark, 8));
     items.push_back(item(GB("&Q.添加到剪辑区   Ctrl + T"), CommandId::AddToClipArea, 22));

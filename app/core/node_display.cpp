@@ -19,6 +19,24 @@ const std::string& NodeDisplay::rootNote() {
     return GB("这是一个顶级父节点，其他所有节点均建立在其下。");
 }
 
+void NodeDisplay::writeBack() {
+    if (display_.shownRecord == 0 || display_.suppressWriteBack) {
+        return;
+    }
+    RecordStore& store = library_.store();
+    const std::string code = ui_.codeText();
+    store.goTo(display_.shownRecord);
+    if (store.currentRecordNumber() == display_.shownRecord) {
+        store.writeText(kFieldCode, code);
+    }
+}
+
+void NodeDisplay::showCode(std::string_view code) {
+    ++showing_;
+    ui_.setCodeText(code);
+    --showing_;
+}
+
 void NodeDisplay::onSelectionChanged(int s) {
     TreeModel& tree = library_.tree();
     RecordStore& store = library_.store();
@@ -28,30 +46,24 @@ void NodeDisplay::onSelectionChanged(int s) {
     status_.setIcon(isItem ? tree.image(s) : -1);
     status_.setText(0, isItem ? tree.text(s) : std::string());
 
-    if (display_.shownRecord != 0 && !display_.suppressWriteBack) {
-        const std::string code = ui_.codeText();
-        store.goTo(display_.shownRecord);
-        if (store.currentRecordNumber() == display_.shownRecord) {
-            store.writeText(kFieldCode, code);
-        }
-    }
+    writeBack();
 
     if (s > 0 && isItem) {
         const int record = tree.value(s);
         store.goTo(record);
         const std::string code = store.readText(kFieldCode);
         const std::string remark = store.readText(kFieldRemark);
-        ui_.setCodeText(code);
+        showCode(code);
         display_.shownRecord = record;
         status_.setText(1, remark);
     } else if (s == 0) {
-        ui_.setCodeText(aboutText_);
+        showCode(aboutText_);
         display_.shownRecord = 0;
         status_.setText(1, rootNote());
     } else {
         // Nothing selected: nothing is shown, so that nothing typed now can be stored anywhere.
         display_.shownRecord = 0;
-        ui_.setCodeText({});
+        showCode({});
         status_.setText(1, {});
     }
 

@@ -25,6 +25,12 @@ public:
     /// The display for selection `s` (0 the root, -1 nothing selected).
     void onSelectionChanged(int s);
     void fitStatusParts() { status_.fitParts(); }
+    /// Writes the text view into the record of the node it was loaded from, unless a delete
+    /// asked for nothing to be written or nothing is shown (the root, no selection).
+    void writeBack();
+    /// Whether the text view is being filled with the selected node's code right now (its
+    /// change is no edit of the user's).
+    bool isShowing() const { return showing_ > 0; }
 
     const std::string& aboutText() const { return aboutText_; }
 
@@ -32,6 +38,7 @@ public:
     static const std::string& rootNote();
 
 private:
+    void showCode(std::string_view code);
     void selectionChanged(int itemIndex) override { onSelectionChanged(itemIndex); }
     // A reloaded tree belongs to other records (after a restore, or once the library was
     // emptied): nothing is shown any more.
@@ -43,6 +50,7 @@ private:
     DisplayState& display_;
     SettingsFile& settings_;
     std::string aboutText_;
+    int showing_ = 0;
 };
 
 }  // namespace codelark::app

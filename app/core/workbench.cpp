@@ -55,6 +55,14 @@ bool Workbench::publishPage() {
     return page_.publish(ui_.codeText());
 }
 
+void Workbench::storeEditedCode() {
+    if (closed_) {
+        return;
+    }
+    CodeLibrary::Command command(library());
+    nodeDisplay_->writeBack();
+}
+
 void Workbench::tabChosen(int tab) {
     settings_.writeInteger(keys::tabSection(), keys::currentItem(), tab);
 }
@@ -71,6 +79,8 @@ void Workbench::closeDown(const LayoutState& layout) {
     if (closed_) {
         return;
     }
+    // What was typed since the last selection change is the user's work too.
+    storeEditedCode();
     closed_ = true;
     library().syncParentLinks();
     store().purgeDeleted();

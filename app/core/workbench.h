@@ -66,6 +66,9 @@ public:
     void onPagePublished(std::function<void()> handler) {
         page_.setPublishedHandler(std::move(handler));
     }
+    /// Stores the text view's edits into the shown node now, as a selection change would; the
+    /// window calls it once typing has paused, so that a crash loses little.
+    void storeEditedCode();
     /// The user made another tab current.
     void tabChosen(int tab);
     /// Whether work is left for quiet moments between commands (the "上级" values that a large
@@ -75,7 +78,8 @@ public:
     bool runIdleWork();
 
     // --- Close ----------------------------------------------------------------------------------
-    /// The closing sequence: parent links, purge, close, page file, layout. Runs once.
+    /// The closing sequence: the text view's edits, parent links, purge, close, page file,
+    /// layout. Runs once.
     void closeDown(const LayoutState& layout);
     bool isClosed() const { return closed_; }
 

@@ -85,10 +85,10 @@ TEST(FileMenu, CaptionsIconsSubmenusAndCheckMarks) {
         ".&5.上节点       ↑ #-1",
         ".&6.下节点       ↓ #-1",
         "&Y.移动节点 #17",
-        ".&Z.左移   Shift + ← #20",
-        ".&Y.右移   Shift + → #21",
-        ".&S.上移   Shift + ↑ #18",
-        ".&X.下移   Shift + ↓ #19",
+        ".&Z.左移   Shift + ← #18",
+        ".&Y.右移   Shift + → #19",
+        ".&S.上移   Shift + ↑ #20",
+        ".&X.下移   Shift + ↓ #21",
         "-",
         "&B.备注...        Ctrl + B #8",
         "&Q.添加到剪辑区   Ctrl + T #22",
@@ -209,6 +209,18 @@ TEST(ToolBar, ThirtyThreeButtonsWithHintsIconsCommandsAndDropDowns) {
     EXPECT_EQ(utf8(findSubmenu(S::GoTo)->children[0].caption), "&0.上级节点   Ctrl + Enter");
 }
 
+// The move arrows once pointed one way in the menu and another on the tool bar.
+TEST(ToolBar, AButtonWithoutDropDownShowsTheIconOfItsMenuItem) {
+    for (const ToolButtonSpec& b : toolBarButtons()) {
+        if (b.separator || b.dropDown != SubmenuId::None) {
+            continue;
+        }
+        if (const MenuEntry* entry = findMenuEntry(b.command)) {
+            EXPECT_EQ(entry->icon, b.icon) << utf8(b.hint);
+        }
+    }
+}
+
 TEST(TreeKeys, ExactModifierStates) {
     EXPECT_EQ(exactModifier({}), KeyModifier::None);
     EXPECT_EQ(exactModifier({true, false, false}), KeyModifier::Ctrl);
@@ -280,6 +292,34 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
             << c.mods.alt;
     }
     EXPECT_EQ(treeKeyBindings().size(), 42u);  // no binding beyond the table above
+}
+
+// While a name is typed, a command key with a modifier runs its command; keys that edit the
+// name's text, and plain keys, stay with the box.
+TEST(TreeKeys, KeysThatEndALabelEdit) {
+    using C = CommandId;
+    const ModifierState none{}, ctrl{true, false, false}, shift{false, true, false},
+        alt{false, false, true};
+    struct Case {
+        ModifierState mods;
+        int key;
+        std::optional<CommandId> command;
+    };
+    const Case cases[] = {
+        {alt, '0', C::PasteAsNewAuto},      {alt, '3', pasteAsCommand(2)},
+        {alt, vk::kUp, C::GoToFirst},       {ctrl, '2', convertCommand(1)},
+        {ctrl, vk::kReturn, C::GoToParent}, {ctrl, vk::kDown, C::GoToNextSibling},
+        {ctrl, 'B', C::EditRemark},         {shift, vk::kUp, C::MoveUp},
+        {shift, vk::kDown, C::MoveDown},    {ctrl, 'C', std::nullopt},
+        {ctrl, 'V', std::nullopt},          {shift, vk::kLeft, std::nullopt},
+        {shift, vk::kRight, std::nullopt},  {none, '1', std::nullopt},
+        {none, vk::kDelete, std::nullopt},  {none, vk::kF3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(labelEditKeyCommand(c.key, c.mods), c.command)
+            << "key " << c.key << " ctrl " << c.mods.ctrl << " shift " << c.mods.shift << " alt "
+            << c.mods.alt;
+    }
 }
 
 }  // namespace

@@ -191,20 +191,23 @@ private slots:
         QCOMPARE(w->clipboardText(), std::string());
     }
 
-    void closingWritesNoPendingEdit() {
+    void closingWritesThePendingEdit() {
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
+        std::string typed;
         {
             auto w = run.open();
             w->bench().library().addNode(0, "A", 2, "code A");
             selectInView(*w, 1);
             QTest::keyClicks(w->editor(), QStringLiteral("typed"));
+            typed = w->editor()->codeText();
             w->close();
         }
+        QVERIFY(typed != "code A");
         RecordStore store;
         QVERIFY(store.openStore(dir / "Codelark.edb", true));
         store.goTo(1);
-        QCOMPARE(store.readText(kFieldCode), std::string("code A"));
+        QCOMPARE(store.readText(kFieldCode), typed);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/core/about_text.h"
 #include "app/core/settings_keys.h"
+#include "editing/delete_commands.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
@@ -136,6 +137,57 @@ TEST_F(WorkbenchTest, PreloadedLibraryIsTakenAsOpenedAndItsWarningShownAtItsStep
     EXPECT_EQ(ui.messages[0].text, gb("数据库创建失败，请检查磁盘是否可用，或您是否有写出权限！"));
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
     EXPECT_TRUE(failed.tree().isEmpty());
+}
+
+// What was typed into the text view reaches the node it was loaded from, at a pause in typing
+// and at close, and never a node it was not loaded from.
+TEST_F(WorkbenchTest, EditedCodeIsStoredAtAPauseAndAtClose) {
+    struct Case {
+        const char* what;
+        int select;        // the item shown while typing
+        bool deleteFirst;  // delete the shown node after typing
+        bool atClose;      // stored by closing rather than by the pause
+        std::string codeA, codeB;
+    };
+    const Case cases[] = {
+        {"pause", 1, false, false, "typed", "code B"},
+        {"close", 2, false, true, "code A", "typed"},
+        {"root shown", 0, false, true, "code A", "code B"},
+        {"deleted node", 1, true, true, "", "code B"},
+    };
+    for (const Case& c : cases) {
+        codelark::testing::TempDir caseDir;
+        codelark::testing::FakeUserInterface caseUi;
+        auto bench = std::make_unique<Workbench>(pathsIn(caseDir.path()), caseUi, window);
+        bench->openLibraryAtStart();
+        bench->library().addNode(0, "A", 2, "code A");
+        bench->library().addNode(0, "B", 2, "code B");
+        bench->tree().select(c.select);
+        caseUi.code = "typed";
+        if (c.deleteFirst) {
+            editing::deleteNode(bench->workspace());
+        }
+        if (!c.atClose) {
+            bench->storeEditedCode();
+            caseUi.code = "typed after the pause";  // lost: a crash before the next pause
+            bench->display().shownRecord = 0;
+        }
+        bench->closeDown(window.layout);
+        bench.reset();
+        RecordStore store;
+        ASSERT_TRUE(store.openStore(caseDir / "Codelark.edb")) << c.what;
+        std::vector<std::string> codes;
+        for (int k = 1; k <= store.recordCount(); ++k) {
+            if (!store.isDeleted(k)) {
+                store.goTo(k);
+                codes.push_back(store.readText(kFieldCode));
+            }
+        }
+        const std::vector<std::string> expected = c.deleteFirst
+                                                      ? std::vector<std::string>{c.codeB}
+                                                      : std::vector<std::string>{c.codeA, c.codeB};
+        EXPECT_EQ(codes, expected) << c.what;
+    }
 }
 
 TEST_F(WorkbenchTest, TabChosenIsStored) {

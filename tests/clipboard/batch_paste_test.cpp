@@ -48,25 +48,25 @@ TEST_F(BatchPasteTest, CutsAtEachDeclarationOfTheSort) {
          ".子程序 一, 整数型\r\n返回 (1)\r\n\r\n.子程序 二\r\n.参数 甲, 文本型\r\n\r\n.子程序 三, "
          ", 公开\r\n",
          BatchSort::Subroutine,
-         {"一", "二\r", "三"},
+         {"一", "二", "三"},
          kSubroutine,
          "批量添加子程序完毕。"},
         // A text that starts with the separator keeps its first piece.
         {".子程序 首\r\n.子程序 次\r\n",
          BatchSort::Subroutine,
-         {"首\r", "次\r"},
+         {"首", "次"},
          kSubroutine,
          "批量添加子程序完毕。"},
         // The separator inside a comment cuts there too; two in a row give an empty piece.
         {".子程序 甲\r\n' 见 .子程序 注释里\r\n.子程序 .子程序 乙\r\n",
          BatchSort::Subroutine,
-         {"甲\r", "注释里\r", "乙\r"},
+         {"甲", "注释里", "乙"},
          kSubroutine,
          "批量添加子程序完毕。"},
         // Only one half-width space counts.
         {".子程序 甲\r\n.子程序\t乙\r\n.子程序\r\n丙\r\n",
          BatchSort::Subroutine,
-         {"甲\r"},
+         {"甲"},
          kSubroutine,
          "批量添加子程序完毕。"},
         {".版本 2\r\n\r\n.DLL命令 取窗口, 整数型, \"user32\"\r\n    .参数 句柄, 整数型\r\n"
@@ -77,7 +77,7 @@ TEST_F(BatchPasteTest, CutsAtEachDeclarationOfTheSort) {
          "批量添加DLL命令完毕。"},
         {".数据类型 点, 公开\r\n    .成员 x, 整数型\r\n.数据类型 线\r\n",
          BatchSort::DataType,
-         {"点", "线\r"},
+         {"点", "线"},
          kDataType,
          "批量添加数据类型完毕。"},
         // Nothing to cut: nothing added, completion still reported.
@@ -121,7 +121,7 @@ TEST_F(BatchPasteTest, LeafSelectedNodesGoBesideItAndNothingElseChanges) {
     f.ui.clipboard = gb(".子程序 甲\r\n.子程序 乙\r\n");
     batchPaste(f.ws, BatchSort::Subroutine);
 
-    EXPECT_EQ(f.childTexts(folder), (std::vector<std::string>{"叶", "甲\r", "乙\r"}));
+    EXPECT_EQ(f.childTexts(folder), (std::vector<std::string>{"叶", "甲", "乙"}));
     EXPECT_EQ(f.tree.selected(), leaf);
     EXPECT_TRUE(f.tree.isExpanded(folder));
     EXPECT_EQ(f.field(leaf + 1, kFieldParent), std::to_string(folder));

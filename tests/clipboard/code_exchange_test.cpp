@@ -37,9 +37,9 @@ TEST_F(CodeExchangeTest, AutomaticKindAndNameComeFromTheFirstDeclaration) {
     const std::vector<Case> cases = {
         {".版本 2\r\n\r\n.子程序 取长度, 整数型, 公开\r\n.参数 文本, 文本型\r\n返回 (0)\r\n",
          kSubroutine, "取长度"},
-        // Without a comma the rest of the line is the name, its carriage return included.
+        // Without a comma the rest of the line is the name, without its line end.
         {".程序集 窗口程序集1\r\n.程序集变量 甲, 整数型\r\n.子程序 乙\r\n", kProgramSet,
-         "窗口程序集1\r"},
+         "窗口程序集1"},
         {".DLL命令 取窗口, 整数型, \"user32\", \"GetWindow\"\r\n", kDllCommand, "取窗口"},
         // Matched only because case is ignored: not the DLL keyword.
         {".dll命令 MessageBoxA, 整数型, \"user32\"\r\n", kProgramSet, "MessageBoxA"},
@@ -66,7 +66,7 @@ TEST_F(CodeExchangeTest, ChosenKindWinsButStillNeedsADeclaration) {
     f.ui.clipboard = gb(".程序集 类一\r\n.子程序 _初始化\r\n");
     ASSERT_TRUE(pasteAsNewNode(f.ws, kClassModule));
     EXPECT_EQ(f.tree.image(f.tree.selected()), kClassModule);
-    EXPECT_EQ(utf8(f.tree.text(f.tree.selected())), "类一\r");
+    EXPECT_EQ(utf8(f.tree.text(f.tree.selected())), "类一");
 
     const int before = f.tree.count();
     f.tree.select(leaf);

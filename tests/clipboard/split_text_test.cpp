@@ -61,7 +61,7 @@ TEST(CutBatch, OneNodePerSubroutineOfAModule) {
     ASSERT_EQ(pieces.size(), 4u);
     EXPECT_EQ(pieces[0].name, gb("甲"));
     EXPECT_EQ(pieces[0].code, gb(".子程序 甲, 整数型\r\n.参数 a, 整数型\r\n返回 (a)\r\n\r\n"));
-    EXPECT_EQ(pieces[1].name, gb("乙\r"));
+    EXPECT_EQ(pieces[1].name, gb("乙"));
     EXPECT_EQ(pieces[1].code, gb(".子程序 乙\r\n' 注释里的 "));
     EXPECT_EQ(pieces[2].name, gb("丙"));
     EXPECT_EQ(pieces[2].code, gb(".子程序 丙, 也会切开\r\n"));
@@ -84,7 +84,7 @@ TEST(CutBatch, DllCommandsAndDataTypes) {
                                BatchSort::DllCommand);
     ASSERT_EQ(dlls.size(), 2u);
     EXPECT_EQ(dlls[0].name, gb("取窗口"));
-    EXPECT_EQ(dlls[1].name, gb("置标题\r"));
+    EXPECT_EQ(dlls[1].name, gb("置标题"));
     const auto types =
         cutBatch(gb(".数据类型 点, 公开\r\n    .成员 x\r\n.数据类型 线\r\n"), BatchSort::DataType);
     ASSERT_EQ(types.size(), 2u);

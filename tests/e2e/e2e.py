@@ -187,9 +187,9 @@ def paste_new_nodes(d):
     p.close()
     items = p.tree()
     got = [(i["level"], i["kind"], i["name"]) for i in items]
-    # A declaration line without a comma keeps its carriage return in the name.
+    # A declaration line without a comma gives the rest of the line, without its line end.
     expected = [(1, 0, "易语言代码"), (2, 2, "取文本长度"), (2, 2, "取文本长度"),
-                (2, 1, "窗口程序集_启动窗口\r"), (2, 3, "MessageBoxA"), (2, 7, "坐标"),
+                (2, 1, "窗口程序集_启动窗口"), (2, 3, "MessageBoxA"), (2, 7, "坐标"),
                 (2, 4, "取文本长度")]
     check(got == expected, "pasted nodes: %r" % got)
     # The code is the whole clipboard text, in GB18030 with CR LF line ends.
@@ -1049,6 +1049,7 @@ def fault_sigkill_rounds(d):
 def main():
     # Sessions kept in modules of their own register themselves when imported.
     import sessions_pages  # noqa: F401
+    import sessions_everyday  # noqa: F401
     name, ARGS["program"], ARGS["cli"], artifacts = sys.argv[1:5]
     if name not in SESSIONS:
         print("unknown session " + name)

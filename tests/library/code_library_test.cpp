@@ -122,6 +122,21 @@ TEST_F(CodeLibraryTest, LoadTreeReadsParentPositionsAndHangsBadOnesUnderTheRoot)
     }
 }
 
+// Pastes of CR LF text once stored names with the CR; the record keeps it, the label does not.
+TEST_F(CodeLibraryTest, ALineEndStoredInANameIsNotShown) {
+    writeRecords({{gb("程序集1\r"), "0", "1"},
+                  {gb("甲\r\n"), "1", "2"},
+                  {"a\rb", "0", "2"},
+                  {"plain", "0", "2"}});
+    open();
+    ASSERT_EQ(lib.tree.count(), 5);
+    EXPECT_EQ(lib.tree.text(1), gb("程序集1"));
+    EXPECT_EQ(lib.tree.text(2), gb("甲"));
+    EXPECT_EQ(lib.tree.text(3), "a");
+    EXPECT_EQ(lib.tree.text(4), "plain");
+    EXPECT_EQ(lib.library.readItemField(1, kFieldName), gb("程序集1\r"));
+}
+
 TEST_F(CodeLibraryTest, LoadTreeExpandsTheRecordsMarkedExpandedEvenWhenLaterItemsComeFirst) {
     const std::string yes = gb("真");
     const std::string no = gb("假");

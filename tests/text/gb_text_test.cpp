@@ -87,5 +87,15 @@ TEST(GbText, LiteralsAreGb18030) {
     EXPECT_EQ(GB("假"), std::string(kFalse));
 }
 
+TEST(GbText, FirstLineEndsAtEitherLineEndByte) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ab\r\ncd", "ab"}, {"ab\ncd", "ab"}, {"ab\rcd", "ab"}, {"ab\r", "ab"},
+        {"ab", "ab"},       {"", ""},         {"\r\nab", ""},   {gb("名字\r\n"), gb("名字")},
+    };
+    for (const auto& [text, line] : cases) {
+        EXPECT_EQ(firstLine(text), line) << text;
+    }
+}
+
 }  // namespace
 }  // namespace codelark::text
