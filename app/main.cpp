@@ -1,5 +1,8 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/core/library_preload.h"
 #include "app/main_window.h"
 #include "app/page_view.h"
@@ -54,9 +57,34 @@ int run(int argc, char* argv[]) {
     return QApplication::exec();
 }
 
+// The two questions a program answers without starting: no window, no library, no lock.
+bool answeredWithoutWindow(int argc, char* argv[]) {
+    if (argc != 2) {
+        return false;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Codelark %s\n", CODELARK_VERSION);
+    } else if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::printf(
+            "usage: Codelark [--help | --version]\n"
+            "Starts Codelark, the library of Easy Language code snippets. The library, its\n"
+            "start-up copies and the settings live beside the program (a portable folder) or,\n"
+            "for an installed program, in the user's data folder (~/.local/share/Codelark).\n"
+            "  --help     print this text and exit\n"
+            "  --version  print the version and exit\n"
+            "See codelark-cli --help for the command line.\n");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (answeredWithoutWindow(argc, argv)) {
+        return 0;
+    }
     if (runningAsSuperuser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         // The web engine's sandbox refuses to run as root.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -64,7 +92,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setApplicationName(QStringLiteral("Codelark"));
     QCoreApplication::setOrganizationName(QStringLiteral("Codelark"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CODELARK_VERSION));
     // The window may be hidden behind the tray icon when it is closed; its own signal ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
     PageView::registerScheme();

@@ -26,7 +26,10 @@ bool writableDirectory(const std::filesystem::path& path) {
 }  // namespace
 
 ProgramPaths locateProgramFiles(const std::filesystem::path& programDirectory) {
-    std::vector<std::filesystem::path> candidates{programDirectory};
+    std::vector<std::filesystem::path> candidates;
+    if (!isInstalledProgram(programDirectory)) {
+        candidates.push_back(programDirectory);
+    }
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!userData.isEmpty()) {
         candidates.push_back(toPath(userData));

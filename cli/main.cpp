@@ -6,7 +6,7 @@
 
 namespace {
 
-void printUsage() {
+void printUsage(std::FILE* out) {
     std::fputs(
         "usage: codelark-cli COMMAND [ARGS]\n"
         "  tree DIR [--json]        print the library kept in DIR, in display order\n"
@@ -18,14 +18,14 @@ void printUsage() {
         "  import FOLDER LIBRARY_DIR [--replace]  make a library from such a folder\n"
         "  sync LIBRARY_DIR FOLDER            two-way sync of the library with such a folder\n"
         "  import-sources DIR LIBRARY_DIR [--split]  add a folder of source texts to a library\n",
-        stderr);
+        out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        printUsage();
+        printUsage(stderr);
         return 2;
     }
     const char* command = argv[1];
@@ -50,10 +50,14 @@ int main(int argc, char** argv) {
         }
     }
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
-        printUsage();
+        printUsage(stdout);
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        std::printf("codelark-cli %s\n", CODELARK_VERSION);
         return 0;
     }
     std::fprintf(stderr, "codelark-cli: unknown command '%s'\n", command);
-    printUsage();
+    printUsage(stderr);
     return 2;
 }

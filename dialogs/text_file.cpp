@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <fstream>
 
+#include "dialogs/platform_files.h"
 #include "text/gb_text.h"
 
 namespace codelark::dialogs {
 
 std::string readTextUpToZero(const std::filesystem::path& path) {
     // Plain stdio: a stream's buffer throws on some read errors (a directory, for one).
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openForBinaryReading(path);
     if (file == nullptr) {
         return {};
     }

@@ -1,11 +1,8 @@
 #include "render/large_buffer.h"
 
 #include <algorithm>
-#include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "render/platform_memory.h"
 
 namespace codelark {
 
@@ -14,18 +11,8 @@ namespace {
 constexpr std::size_t kHugeAdviceFrom = std::size_t{8} << 20;
 constexpr std::size_t kKeptSpareRoom = std::size_t{32} << 20;
 
-void adviseHugePages([[maybe_unused]] std::string& buffer) {
-#if defined(MADV_HUGEPAGE)
-    // Only whole pages of the unwritten room are advised; a refusal changes nothing.
-    constexpr std::uintptr_t kPage = 4096;
-    const auto from = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.size());
-    const auto to = reinterpret_cast<std::uintptr_t>(buffer.data() + buffer.capacity());
-    const std::uintptr_t start = (from + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t end = to & ~(kPage - 1);
-    if (end > start) {
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-#endif
+void adviseHugePages(std::string& buffer) {
+    adviseHugePagesFor(buffer.data() + buffer.size(), buffer.capacity() - buffer.size());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip openbox x11-utils imagemagick
     fonts-wqy-microhei
+    g++-mingw-w64-x86-64-posix appstream librsvg2-bin help2man dpkg-dev
     nodejs
 )
 

@@ -9,6 +9,8 @@ namespace codelark::app {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kDesktopEntryName = "org.codelark.Codelark.desktop";
+
 ProgramPaths pathsIn(const fs::path& directory) {
     ProgramPaths p;
     p.directory = directory;
@@ -17,6 +19,13 @@ ProgramPaths pathsIn(const fs::path& directory) {
     p.pagePath = directory / "$ide.Html";
     p.lockPath = directory / "Codelark.lock";
     return p;
+}
+
+bool isInstalledProgram(const fs::path& programDirectory) {
+    std::error_code ec;
+    return programDirectory.filename() == "bin" &&
+           fs::is_regular_file(
+               programDirectory.parent_path() / "share" / "applications" / kDesktopEntryName, ec);
 }
 
 bool isUsableDirectory(const fs::path& directory) {

@@ -23,6 +23,12 @@ ProgramPaths pathsIn(const std::filesystem::path& directory);
 /// can be created in it.
 bool isUsableDirectory(const std::filesystem::path& directory);
 
+/// Whether the program in `programDirectory` was installed into a prefix (bin/ beside share/,
+/// with the program's desktop entry there) rather than copied into a folder of its own. An
+/// installed program shares its directory with every other program and every user, so its files
+/// go to the user's data directory.
+bool isInstalledProgram(const std::filesystem::path& programDirectory);
+
 /// The first candidate that `usable` accepts; the first candidate when none is (the program then
 /// runs without a library, as when the store cannot be created); empty for no candidates.
 std::filesystem::path chooseDataDirectory(

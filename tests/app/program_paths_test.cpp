@@ -44,5 +44,22 @@ TEST(ProgramPaths, DirectoryThatCannotExistIsNotUsable) {
     EXPECT_FALSE(isUsableDirectory({}));
 }
 
+TEST(ProgramPaths, InstalledProgramIsKnownByItsDesktopEntry) {
+    codelark::testing::TempDir dir;
+    const auto entryIn = [](const fs::path& prefix) {
+        fs::create_directories(prefix / "bin");
+        fs::create_directories(prefix / "share/applications");
+        std::ofstream(prefix / "share/applications/org.codelark.Codelark.desktop") << "x";
+    };
+    entryIn(dir / "usr");
+    fs::create_directories(dir / "portable/bin");
+    fs::create_directories(dir / "folder/share/applications");
+    std::ofstream(dir / "folder/share/applications/org.codelark.Codelark.desktop") << "x";
+    EXPECT_TRUE(isInstalledProgram(dir / "usr/bin"));
+    EXPECT_FALSE(isInstalledProgram(dir / "portable/bin"));  // no desktop entry beside it
+    EXPECT_FALSE(isInstalledProgram(dir / "folder"));        // a program folder of its own
+    EXPECT_FALSE(isInstalledProgram({}));
+}
+
 }  // namespace
 }  // namespace codelark::app

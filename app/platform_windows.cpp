@@ -1,0 +1,34 @@
+// The operating-system calls of the program on Windows. Built there in place of
+// platform_posix.cpp; the portability check compiles it on every build host.
+#include "app/platform.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <string>
+
+namespace codelark::app {
+
+bool runningAsSuperuser() {
+    // The web engine's sandbox refuses only a POSIX superuser; an administrator is no obstacle.
+    return false;
+}
+
+std::filesystem::path executableDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(buffer).parent_path();
+        }
+        buffer.resize(buffer.size() * 2);  // the name was cut: ask again with more room
+    }
+}
+
+}  // namespace codelark::app
+#endif
