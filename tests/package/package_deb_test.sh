@@ -47,7 +47,7 @@ trap 'rm -rf "$work"' EXIT
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) \
     || { echo "FAIL: cpack"; cat "$work/cpack.log"; exit 1; }
-deb=$(find "$work/out" -maxdepth 1 -name 'codelark_*.deb' | head -1)
+deb=$(find "$work/out" -name 'codelark_*.deb' -not -path '*/_CPack_Packages/*' | head -1)
 [[ -n $deb ]] || { echo "FAIL: no .deb made"; ls -R "$work/out"; exit 1; }
 
 info=$(dpkg-deb --info "$deb")
