@@ -1,63 +1,55 @@
 // codelark-cli: drives the program's own code from the command line.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/command_help.h"
 
 namespace {
 
-void printUsage(std::FILE* out) {
-    std::fputs(
-        "usage: codelark-cli COMMAND [ARGS]\n"
-        "  tree DIR [--json]        print the library kept in DIR, in display order\n"
-        "  search DIR QUERY [--json] [--limit N]  quick find in the library kept in DIR\n"
-        "  render [OPTIONS] [FILE]  render a source text to the IDE-style page\n"
-        "  regex PATTERN [OPTIONS] [FILE]  run the regular-expression matcher\n"
-        "  declaration [FILE]       read the first declaration of a text\n"
-        "  export LIBRARY_DIR FOLDER          write the library as a folder of text files\n"
-        "  import FOLDER LIBRARY_DIR [--replace]  make a library from such a folder\n"
-        "  sync LIBRARY_DIR FOLDER            two-way sync of the library with such a folder\n"
-        "  import-sources DIR LIBRARY_DIR [--split]  add a folder of source texts to a library\n",
-        out);
-}
+using namespace codelark::cli;
+
+struct Entry {
+    const char* name;
+    int (*run)(int, char**);
+};
+
+constexpr Entry kEntries[] = {
+    {"tree", runTreeCommand},     {"search", runSearchCommand},
+    {"regex", runRegexCommand},   {"declaration", runDeclarationCommand},
+    {"render", runRenderCommand}, {"export", runExportCommand},
+    {"import", runImportCommand},
+    {"sync", runSyncCommand},
+    {"import-sources", runImportSourcesCommand},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        printUsage(stderr);
-        return 2;
+        return usageError("", "no command given");
     }
     const char* command = argv[1];
-    struct Entry {
-        const char* name;
-        int (*run)(int, char**);
-    };
-    const Entry entries[] = {
-        {"tree", codelark::cli::runTreeCommand},
-        {"search", codelark::cli::runSearchCommand},
-        {"regex", codelark::cli::runRegexCommand},
-        {"declaration", codelark::cli::runDeclarationCommand},
-        {"render", codelark::cli::runRenderCommand},
-        {"export", codelark::cli::runExportCommand},
-        {"import", codelark::cli::runImportCommand},
-        {"sync", codelark::cli::runSyncCommand},
-        {"import-sources", codelark::cli::runImportSourcesCommand},
-    };
-    for (const Entry& entry : entries) {
-        if (std::strcmp(command, entry.name) == 0) {
-            return entry.run(argc - 2, argv + 2);
-        }
-    }
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
-        printUsage(stdout);
+        printOverview(stdout);
         return 0;
     }
     if (std::strcmp(command, "--version") == 0) {
         std::printf("codelark-cli %s\n", CODELARK_VERSION);
         return 0;
     }
-    std::fprintf(stderr, "codelark-cli: unknown command '%s'\n", command);
-    printUsage(stderr);
-    return 2;
+    for (const Entry& entry : kEntries) {
+        if (std::strcmp(command, entry.name) != 0) {
+            continue;
+        }
+        if (asksForHelp(argc - 2, argv + 2)) {
+            if (const CommandHelp* help = findCommandHelp(entry.name)) {
+                printCommandHelp(*help, stdout);
+                return 0;
+            }
+        }
+        return entry.run(argc - 2, argv + 2);
+    }
+    return usageError("", std::string("unknown command '") + command + "'");
 }

@@ -43,7 +43,7 @@ ln -s /usr/include/unicode "$headers/unicode"
 jobs=${CODELARK_PORTABLE_JOBS:-2}
 export compiler headers
 printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
-    '"$compiler" -std=c++20 -fsyntax-only -Wall -I. -isystem "$headers" -DPCRE2_CODE_UNIT_WIDTH=8 {} || { echo "{}: does not compile for Windows"; exit 1; }' \
+    '"$compiler" -std=c++20 -fsyntax-only -Wall -I. -isystem "$headers" -DPCRE2_CODE_UNIT_WIDTH=8 -DCODELARK_VERSION=\"0\" {} || { echo "{}: does not compile for Windows"; exit 1; }' \
     || failed=1
 
 if ((failed)); then
