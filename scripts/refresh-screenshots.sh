@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Refreshes the README's pictures from the end-to-end gallery: the real program on a virtual
+# display with a window manager, pictured by the sessions that show the main window with a
+# rendered page and the find window. Uses the release build that scripts/run.sh makes.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${CODELARK_SCREENSHOT_BUILD:-$root/build/release}
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCODELARK_BUILD_TESTS=OFF -DCODELARK_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target Codelark codelark-cli
+if [[ $(id -u) -eq 0 ]]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+artifacts=$(mktemp -d)
+trap 'rm -rf "$artifacts"' EXIT
+for session in code_edit_and_page dialogs_gallery; do
+    python3 "$root/tests/e2e/e2e.py" "$session" "$build/app/Codelark" "$build/cli/codelark-cli" \
+        "$artifacts"
+done
+install -m 644 "$artifacts/main_window_page.png" "$root/docs/main-window.png"
+install -m 644 "$artifacts/dialog_find.png" "$root/docs/find-window.png"
+echo "refreshed docs/main-window.png and docs/find-window.png"
