@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Refreshes the README's pictures from the end-to-end gallery: the real program on a virtual
 # display with a window manager, pictured by the sessions that show the main window with a
-# rendered page and the find window. Uses the release build that scripts/run.sh makes.
+# rendered page and the find window.
+# Usage: refresh-screenshots.sh [BUILD_DIR]; without one, the release build that scripts/run.sh
+# makes is brought up to date and used.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${CODELARK_SCREENSHOT_BUILD:-$root/build/release}
-
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCODELARK_BUILD_TESTS=OFF -DCODELARK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target Codelark codelark-cli
+if (($# >= 1)); then
+    build=$(cd "$1" && pwd)
+else
+    build=$root/build/release
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCODELARK_BUILD_TESTS=OFF -DCODELARK_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" --target Codelark codelark-cli
+fi
 if [[ $(id -u) -eq 0 ]]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
