@@ -20,10 +20,13 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 artifacts=$(mktemp -d)
 trap 'rm -rf "$artifacts"' EXIT
-for session in code_edit_and_page dialogs_gallery; do
+# The page session pastes a real exporter-dialect program when it finds the shared sources.
+export CODELARK_REAL_SOURCES=${CODELARK_REAL_SOURCES:-$root/../shared/corpus/real}
+for session in pages_of_pasted_code dialogs_gallery; do
     python3 "$root/tests/e2e/e2e.py" "$session" "$build/app/Codelark" "$build/cli/codelark-cli" \
         "$artifacts"
 done
-install -m 644 "$artifacts/main_window_page.png" "$root/docs/main-window.png"
-install -m 644 "$artifacts/dialog_find.png" "$root/docs/find-window.png"
+# The pictures are of the whole screen; only the windows are kept.
+convert "$artifacts/page_exporter_dialect.png" -trim +repage "$root/docs/main-window.png"
+convert "$artifacts/dialog_find.png" -trim +repage "$root/docs/find-window.png"
 echo "refreshed docs/main-window.png and docs/find-window.png"
