@@ -1,86 +1,133 @@
 #include "app/code_editor.h"
 
 #include <QFontDatabase>
-#include <QTextCursor>
-#include <QTimer>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <algorithm>
 
-#include "dialogs/widgets/qt_text.h"
+#include "render/page_palette.h"
+#include "text/editor_utf8.h"
 #include "text/gb_text.h"
 
 namespace codelark::app {
 
-CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent) {
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    fillTimer_ = new QTimer(this);
-    fillTimer_->setInterval(0);
-    connect(fillTimer_, &QTimer::timeout, this, &CodeEditor::fillMore);
+namespace {
+
+QColor colour(std::uint32_t rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+constexpr int kNumberMargin = 0;
+
+}  // namespace
+
+QString CodeEditor::codeFontFamily() {
+    // One face for both scripts: a Latin face with a Chinese fallback draws Chinese taller, and
+    // the lines would not line up with the line numbers.
+    static const QString family = [] {
+        for (const QString& candidate :
+             {QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("NSimSun"),
+              QStringLiteral("SimSun")}) {
+            if (QFontDatabase::hasFamily(candidate)) {
+                return candidate;
+            }
+        }
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
+
+CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setWrapMode(WrapNone);
+    setTabWidth(4);
+    setIndentationsUseTabs(false);
+    setIndentationGuides(true);
+    SendScintilla(SCI_SETINDENTATIONGUIDES, SC_IV_LOOKBOTH);
+    setScrollWidth(1);
+    setScrollWidthTracking(true);
+
+    QFont font(codeFontFamily());
+    font.setPointSize(10);
+    setFont(font);
+    setMarginsFont(font);
+
+    setMarginType(kNumberMargin, NumberMargin);
+    setMarginLineNumbers(kNumberMargin, true);
+    setMarginsBackgroundColor(colour(palette::kGreyHead));
+    setMarginsForegroundColor(colour(palette::kName));
+    fitLineNumberMargin();
+    connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::fitLineNumberMargin);
+
+    setCaretLineVisible(true);
+    setCaretLineBackgroundColor(colour(palette::kGreenHead));
+
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        fitLineNumberMargin();
+        emit zoomStepsChanged(zoomSteps());
+    });
 }
 
 void CodeEditor::setCodeText(std::string_view gb) {
-    if (isFilling()) {
-        fillTimer_->stop();
-        setReadOnly(readOnlyBefore_);
-        document()->setUndoRedoEnabled(true);
-    }
     loaded_ = std::string(gb);
-    filled_ = 0;
-    const std::string_view first = nextPiece();
-    filled_ = first.size();
-    // The widget keeps LF line ends; the loaded bytes stay the truth until the user types.
-    loading_ = true;
-    setPlainText(dialogs::toQString(text::toLf(first)));
-    document()->setModified(false);
-    loading_ = false;
-    if (isFilling()) {
-        // Appending must neither be undoable nor count as the user's edit.
-        readOnlyBefore_ = isReadOnly();
-        setReadOnly(true);
-        document()->setUndoRedoEnabled(false);
-        fillTimer_->start();
+    const std::string utf8 = text::toEditorUtf8(gb);
+    {
+        // One change for the whole text, not a deletion and an insertion; and nothing to undo.
+        const QSignalBlocker quiet(this);
+        const bool readOnly = isReadOnly();
+        setReadOnly(false);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        SendScintilla(SCI_SETSAVEPOINT);
+        SendScintilla(SCI_GOTOPOS, 0UL);
+        setReadOnly(readOnly);
     }
-}
-
-std::string_view CodeEditor::nextPiece() const {
-    const std::string_view rest = std::string_view(loaded_).substr(filled_);
-    if (rest.size() <= kPieceBytes) {
-        return rest;
-    }
-    // A line feed byte is never part of a longer character, and ending on it keeps CR LF whole.
-    const std::size_t lineEnd = rest.find('\n', kPieceBytes);
-    return lineEnd == std::string_view::npos ? rest : rest.substr(0, lineEnd + 1);
-}
-
-void CodeEditor::fillMore() {
-    if (!isFilling()) {
-        fillTimer_->stop();
-        return;
-    }
-    const std::string_view piece = nextPiece();
-    filled_ += piece.size();
-    loading_ = true;
-    const QSignalBlocker quiet(this);  // the text-changed signal went out when the text was set
-    QTextCursor end(document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(dialogs::toQString(text::toLf(piece)));
-    document()->setModified(false);
-    loading_ = false;
-    if (!isFilling()) {
-        fillTimer_->stop();
-        document()->setUndoRedoEnabled(true);
-        setReadOnly(readOnlyBefore_);
-    }
+    fitLineNumberMargin();
+    emit textChanged();
 }
 
 std::string CodeEditor::codeText() const {
-    if (loading_ || isFilling() || !document()->isModified()) {
+    if (!isModified()) {
         return loaded_;
     }
-    // The raw text keeps no-break spaces (plain text would turn them into blanks).
-    QString raw = document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text::toCrlf(dialogs::fromQString(raw));
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return text::toCrlf(text::fromEditorUtf8(std::string_view(bytes, length)));
+}
+
+void CodeEditor::selectCodeBytes(std::size_t start, std::size_t length) {
+    const std::string gb = codeText();
+    const auto from = static_cast<long>(text::editorUtf8Length(gb, start));
+    const auto to = static_cast<long>(text::editorUtf8Length(gb, start + length));
+    SendScintilla(SCI_SETSEL, from, to);
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+int CodeEditor::zoomSteps() const {
+    return static_cast<int>(SendScintilla(SCI_GETZOOM));
+}
+
+void CodeEditor::setZoomSteps(int steps) {
+    const QSignalBlocker quiet(this);
+    zoomTo(steps);
+    fitLineNumberMargin();
+}
+
+void CodeEditor::fitLineNumberMargin() {
+    int digits = 1;
+    for (int n = lines(); n >= 10; n /= 10) {
+        ++digits;
+    }
+    digits = std::max(digits, 3);
+    setMarginWidth(kNumberMargin, QString(digits + 1, QLatin1Char('9')));
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    QsciScintilla::keyPressEvent(event);
 }
 
 }  // namespace codelark::app

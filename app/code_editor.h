@@ -1,46 +1,53 @@
 #pragma once
-// The edit box "编辑框": a plain-text editor that gives back exactly the bytes it was given
-// (GB18030, CR LF) as long as the user has not typed; after an edit its text comes back with
-// CR LF line ends.
+// The edit box "编辑框": the code editor of the text view, on Scintilla. It gives back exactly the
+// bytes it was given (GB18030, any line ends, even bytes that are not valid GB18030) as long as
+// the text is unedited, or edited and undone back to where it was loaded; after an edit its
+// text comes back with CR LF line ends.
 //
-// A long text goes into the widget a piece at a time, between events, so that the window keeps
-// answering while it fills; the box is read-only until the whole text is in, and the text it
-// gives back is the whole text all along.
+// The component holds UTF-8; the conversion happens here, at the boundary, and loses nothing.
+// A long text goes in at once: the component keeps its lines in a gap buffer and colours only
+// what is shown, so a 50 MB text needs neither pieces nor a read-only phase.
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
+
 #include <string>
 #include <string_view>
 
-class QTimer;
-
 namespace codelark::app {
 
-class CodeEditor final : public QPlainTextEdit {
+class CodeEditor final : public QsciScintilla {
     Q_OBJECT
 
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
 
-    /// Replaces the text; the text-changed signal follows at once (once, also for a long text).
+    /// Replaces the text; the text-changed signal follows at once, once. Nothing is left to undo.
     void setCodeText(std::string_view gb);
-    /// The whole text, GB18030 with CR LF line ends.
+    /// The whole text, GB18030: the loaded bytes while unedited, else with CR LF line ends.
     std::string codeText() const;
-    /// Whether a long text is still going into the widget.
-    bool isFilling() const { return filled_ < loaded_.size(); }
 
-    /// Texts longer than this go in piece by piece, pieces of about this size.
-    static constexpr std::size_t kPieceBytes = 256 * 1024;
+    /// Selects the characters at GB18030 byte offsets [start, start + length) of codeText() and
+    /// scrolls them into view.
+    void selectCodeBytes(std::size_t start, std::size_t length);
+
+    /// The zoom in points added to the font size (Ctrl+wheel, Ctrl+plus, Ctrl+minus).
+    int zoomSteps() const;
+    void setZoomSteps(int steps);
+
+    /// The font family the code is shown in: equal heights for Chinese and ASCII.
+    static QString codeFontFamily();
+
+signals:
+    /// The user zoomed in or out.
+    void zoomStepsChanged(int steps);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    /// The next piece of loaded_ from `filled_`, ending after a line end where there is one.
-    std::string_view nextPiece() const;
-    void fillMore();
+    void fitLineNumberMargin();
 
-    std::string loaded_;
-    std::size_t filled_ = 0;  // bytes of loaded_ already in the widget
-    bool loading_ = false;
-    bool readOnlyBefore_ = false;
-    QTimer* fillTimer_ = nullptr;
+    std::string loaded_;  // the bytes last set, the truth while the text is at its save point
 };
 
 }  // namespace codelark::app

@@ -11,6 +11,7 @@
 #include "app/code_tree_view.h"
 #include "app/command_menus.h"
 #include "app/core/about_text.h"
+#include "app/core/settings_keys.h"
 #include "app/core/workbench.h"
 #include "app/image_list.h"
 #include "app/page_view.h"
@@ -91,7 +92,7 @@ void MainWindow::buildWidgets() {
             bench_->tabChosen(tab);
         }
     });
-    connect(editor_, &QPlainTextEdit::textChanged, this, &MainWindow::codeTextChanged);
+    connect(editor_, &CodeEditor::textChanged, this, &MainWindow::codeTextChanged);
     // At once after a page written on this thread; queued after one made in the background.
     bench_->onPagePublished([this] {
         QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::AutoConnection);
@@ -118,6 +119,7 @@ void MainWindow::start() {
     bench_->readSearchOptions();
     restoreLayout();
     runLayout();
+    restoreEditorZoom();
 
     // Slices of left-over work run between the user's commands, each short enough not to be
     // felt, until none is left.
@@ -165,6 +167,14 @@ void MainWindow::scheduleIdleWork() {
     if (idleTimer_ != nullptr && !idleTimer_->isActive() && bench_->hasIdleWork()) {
         idleTimer_->start();
     }
+}
+
+void MainWindow::restoreEditorZoom() {
+    SettingsFile& settings = bench_->settings();
+    editor_->setZoomSteps(settings.readInteger(keys::editorSection(), keys::editorZoom(), 0));
+    connect(editor_, &CodeEditor::zoomStepsChanged, this, [this](int steps) {
+        bench_->settings().writeInteger(keys::editorSection(), keys::editorZoom(), steps);
+    });
 }
 
 void MainWindow::codeTextChanged() {

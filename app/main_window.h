@@ -123,6 +123,7 @@ private:
     void storeEditedCode();
     void runLayout();
     void restoreLayout();
+    void restoreEditorZoom();
     void setOuterGeometry(const Rect& outer);
     void showFileMenu(const QPoint& globalPos);
     void scheduleIdleWork();

@@ -6,23 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include "render/page_palette.h"
 #include "text/gb_literal.h"
 
 namespace codelark::html {
 
 #define CODELARK_GRID \
     "border=0 cellpadding=4 cellspacing=1 bgcolor=#999999 style='font-size: 9pt;color: #000000;'"
-#define CODELARK_GREEN_HEAD "<tr style='background-color:#E6EDE4;'>"
+#define CODELARK_GREEN_HEAD "<tr style='background-color:" CODELARK_PAGE_GREEN_HEAD ";'>"
 
 // Colours that open a cell's text; each is closed by kFontEnd.
 inline constexpr std::string_view kFontEnd = "</font>";
-inline constexpr std::string_view kNameColour = "<font color=#000080>";
-inline constexpr std::string_view kNameColourBlank = "<font color=#000080> ";
-inline constexpr std::string_view kTypeColour = "<font color=#0000FF>";
-inline constexpr std::string_view kTypeColourBlank = "<font color=#0000FF> ";
-inline constexpr std::string_view kRemarkColour = "<font color=#008000>";
-inline constexpr std::string_view kRemarkColourBlank = "<font color=#008000> ";
-inline constexpr std::string_view kLibraryColour = "<font color=maroon>";
+inline constexpr std::string_view kNameColour = "<font color=" CODELARK_PAGE_NAME_COLOUR ">";
+inline constexpr std::string_view kNameColourBlank = "<font color=" CODELARK_PAGE_NAME_COLOUR "> ";
+inline constexpr std::string_view kTypeColour = "<font color=" CODELARK_PAGE_TYPE_COLOUR ">";
+inline constexpr std::string_view kTypeColourBlank = "<font color=" CODELARK_PAGE_TYPE_COLOUR "> ";
+inline constexpr std::string_view kRemarkColour = "<font color=" CODELARK_PAGE_REMARK_COLOUR ">";
+inline constexpr std::string_view kRemarkColourBlank = "<font color=" CODELARK_PAGE_REMARK_COLOUR "> ";
+inline constexpr std::string_view kLibraryColour = "<font color=" CODELARK_PAGE_MARK_COLOUR ">";
 inline constexpr std::string_view kNbsp = "&nbsp;";
 
 inline const std::string& centredCheck() {
@@ -127,9 +128,9 @@ inline constexpr std::string_view kCodeRowClose = "</td></tr>";
 inline constexpr std::string_view kBlankCodeRow = "<tr><td height=22>&nbsp;</td></tr>";
 inline constexpr std::string_view kAfterLocalsSpacer =
     "<table border=0><tr><td height=5></td></tr></table>";
-inline constexpr std::string_view kQuoteColour = "<font color=#008080>";
-inline constexpr std::string_view kKeywordColour = "<font color=#0000FF>";
-inline constexpr std::string_view kCommentColour = "<font color=#008000>";
+inline constexpr std::string_view kQuoteColour = "<font color=" CODELARK_PAGE_QUOTE_COLOUR ">";
+inline constexpr std::string_view kKeywordColour = "<font color=" CODELARK_PAGE_KEYWORD_COLOUR ">";
+inline constexpr std::string_view kCommentColour = "<font color=" CODELARK_PAGE_REMARK_COLOUR ">";
 
 inline constexpr std::string_view kLibraryRowOpen = "<tr bgcolor=#FFFFFF><td>";
 inline constexpr std::string_view kKnownLibraryMiddle = "</td><td><font color=#008000>(";

@@ -49,4 +49,12 @@ inline const std::string& height() {
     return GB("高度");
 }
 
+/// The text view's code editor: its zoom in points over the normal size, kept across starts.
+inline const std::string& editorSection() {
+    return GB("编辑框");
+}
+inline const std::string& editorZoom() {
+    return GB("缩放");
+}
+
 }  // namespace codelark::app::keys

@@ -129,12 +129,7 @@ void BM_TypeCharIn10000Lines(benchmark::State& state) {
     window->bench().library().addNode(0, "big", 2, code);
     window->bench().tree().select(1);
     CodeEditor* editor = window->editor();
-    // A long text goes into the box piece by piece, read-only until it is all in.
-    if (!QTest::qWaitFor([editor] { return !editor->isFilling(); }, 10000)) {
-        state.SkipWithError("the text never went into the edit box");
-        return;
-    }
-    editor->moveCursor(QTextCursor::End);
+    editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     const fs::path page = dir / "$ide.Html";
     for (auto _ : state) {
         QTest::keyClick(editor, Qt::Key_A);

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(w->treeView()->currentIndex(), w->treeModel()->indexForItem(0));
         const std::string about = aboutText(dir.path());
         QCOMPARE(w->editor()->codeText(), about);
-        QCOMPARE(w->editor()->toPlainText(), dialogs::toQString(text::toLf(about)));
+        QCOMPARE(w->editor()->text(), dialogs::toQString(about));
 
         StatusStrip* status = w->statusStrip();
         QCOMPARE(status->text(0), qs("易语言代码"));
@@ -109,7 +109,7 @@ private slots:
         selectInView(*w, 3);  // C, record 3
         QCOMPARE(w->editor()->codeText(), std::string("code C"));
         w->editor()->setFocus();
-        w->editor()->moveCursor(QTextCursor::End);
+        w->editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
         QTest::keyClick(w->editor(), Qt::Key_Return);
         QTest::keyClicks(w->editor(), QStringLiteral("more"));
 
@@ -140,7 +140,7 @@ private slots:
 
         // Once typed in, every line break is CR LF.
         selectInView(*w, 1);
-        w->editor()->moveCursor(QTextCursor::Start);
+        w->editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
         QTest::keyClicks(w->editor(), QStringLiteral("z"));
         selectInView(*w, 2);
         QCOMPARE(recordCode(bench, 1), "za\r\nb\r\nc\r\n\r\n" + gb("中文\xC2\xA0") + "\r\n");
@@ -154,7 +154,7 @@ private slots:
         selectInView(*w, 1);
         IdeRenderer renderer;
         QCOMPARE(fileBytes(dir / "$ide.Html"), renderer.renderForView(gb(".子程序 甲")));
-        w->editor()->moveCursor(QTextCursor::End);
+        w->editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
         typeText(w->editor(), qs("乙"));
         QCOMPARE(fileBytes(dir / "$ide.Html"), renderer.renderForView(gb(".子程序 甲乙")));
     }
