@@ -18,6 +18,7 @@ QColor colour(std::uint32_t rgb) {
 }
 
 constexpr int kNumberMargin = 0;
+constexpr std::size_t kPieceBytes = 1 << 20;
 
 }  // namespace
 
@@ -25,9 +26,8 @@ QString CodeEditor::codeFontFamily() {
     // One face for both scripts: a Latin face with a Chinese fallback draws Chinese taller, and
     // the lines would not line up with the line numbers.
     static const QString family = [] {
-        for (const QString& candidate :
-             {QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("NSimSun"),
-              QStringLiteral("SimSun")}) {
+        for (const QString& candidate : {QStringLiteral("WenQuanYi Micro Hei Mono"),
+                                         QStringLiteral("NSimSun"), QStringLiteral("SimSun")}) {
             if (QFontDatabase::hasFamily(candidate)) {
                 return candidate;
             }
@@ -71,15 +71,24 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
 
 void CodeEditor::setCodeText(std::string_view gb) {
     loaded_ = std::string(gb);
-    const std::string utf8 = text::toEditorUtf8(gb);
     {
         // One change for the whole text, not a deletion and an insertion; and nothing to undo.
         const QSignalBlocker quiet(this);
         const bool readOnly = isReadOnly();
         setReadOnly(false);
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        // No change notices while loading: their receivers (accessibility among them) count
+        // the characters before each change, which for a text going in by pieces adds up.
+        const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
+        SendScintilla(SCI_SETMODEVENTMASK, 0UL);
         SendScintilla(SCI_CLEARALL);
-        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());
+        // Room for the whole text at once (Chinese takes half as much again in UTF-8), and the
+        // text converted a piece at a time straight into it: a long text is never copied whole.
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(gb.size() + gb.size() / 2 + 1));
+        text::toEditorUtf8Pieces(gb, kPieceBytes, [this](std::string_view piece) {
+            SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+        });
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_SETSAVEPOINT);
@@ -127,6 +136,11 @@ void CodeEditor::fitLineNumberMargin() {
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backtab) {
+        // Shift+Tab leads back to the tree, as Tab led from the tree into the code.
+        QWidget::focusNextPrevChild(false);
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
 }
 

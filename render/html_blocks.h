@@ -22,7 +22,8 @@ inline constexpr std::string_view kNameColourBlank = "<font color=" CODELARK_PAG
 inline constexpr std::string_view kTypeColour = "<font color=" CODELARK_PAGE_TYPE_COLOUR ">";
 inline constexpr std::string_view kTypeColourBlank = "<font color=" CODELARK_PAGE_TYPE_COLOUR "> ";
 inline constexpr std::string_view kRemarkColour = "<font color=" CODELARK_PAGE_REMARK_COLOUR ">";
-inline constexpr std::string_view kRemarkColourBlank = "<font color=" CODELARK_PAGE_REMARK_COLOUR "> ";
+inline constexpr std::string_view kRemarkColourBlank =
+    "<font color=" CODELARK_PAGE_REMARK_COLOUR "> ";
 inline constexpr std::string_view kLibraryColour = "<font color=" CODELARK_PAGE_MARK_COLOUR ">";
 inline constexpr std::string_view kNbsp = "&nbsp;";
 

@@ -26,9 +26,10 @@ constexpr std::uint32_t rgb(std::string_view html) {
     }
     std::uint32_t value = 0;
     for (const char c : html.substr(1)) {
-        const std::uint32_t digit = c >= '0' && c <= '9'   ? static_cast<std::uint32_t>(c - '0')
-                                    : c >= 'A' && c <= 'F' ? static_cast<std::uint32_t>(c - 'A' + 10)
-                                                           : static_cast<std::uint32_t>(c - 'a' + 10);
+        const std::uint32_t digit = c >= '0' && c <= '9' ? static_cast<std::uint32_t>(c - '0')
+                                    : c >= 'A' && c <= 'F'
+                                        ? static_cast<std::uint32_t>(c - 'A' + 10)
+                                        : static_cast<std::uint32_t>(c - 'a' + 10);
         value = value * 16 + digit;
     }
     return value;

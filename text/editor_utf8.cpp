@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "text/gb_text.h"
@@ -30,13 +31,16 @@ void escapeUndecodedBytes(const void*, UConverterToUnicodeArgs* args, const char
         return;  // reset, close or clone: nothing to write
     }
     *err = U_ZERO_ERROR;
-    for (int32_t i = 0; i < length; ++i) {
+    // All in one write: once the target is full, a second write would be dropped.
+    UChar units[32];
+    const int32_t count = std::min<int32_t>(length, 32);
+    for (int32_t i = 0; i < count; ++i) {
         // An ASCII byte inside a rejected sequence is a character of its own and encodes back
         // to itself.
         const auto byte = static_cast<unsigned char>(codeUnits[i]);
-        const UChar unit = static_cast<UChar>(byte < 0x80 ? byte : kByteEscape + byte);
-        ucnv_cbToUWriteUChars(args, &unit, 1, 0, err);
+        units[i] = static_cast<UChar>(byte < 0x80 ? byte : kByteEscape + byte);
     }
+    ucnv_cbToUWriteUChars(args, units, count, 0, err);
 }
 
 void unescapeBytes(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
@@ -56,19 +60,20 @@ struct ConverterCloser {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
+ConverterPtr openConverter() {
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr c(ucnv_open("GB18030", &status));
+    if (c) {
+        status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(c.get(), escapeUndecodedBytes, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(c.get(), unescapeBytes, nullptr, nullptr, nullptr, &status);
+    }
+    return c;
+}
+
 // Its own converter per thread, since the callbacks differ from the program's other conversions.
 UConverter* converter() {
-    thread_local ConverterPtr converter = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        ConverterPtr c(ucnv_open("GB18030", &status));
-        if (c) {
-            status = U_ZERO_ERROR;
-            ucnv_setToUCallBack(c.get(), escapeUndecodedBytes, nullptr, nullptr, nullptr,
-                                &status);
-            ucnv_setFromUCallBack(c.get(), unescapeBytes, nullptr, nullptr, nullptr, &status);
-        }
-        return c;
-    }();
+    thread_local ConverterPtr converter = openConverter();
     return converter.get();
 }
 
@@ -81,22 +86,24 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+// Writes the UTF-8 form of `cp` at `at`, returning the end.
+char* putUtf8(char* at, char32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *at++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *at++ = static_cast<char>(0xC0 | (cp >> 6));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *at++ = static_cast<char>(0xE0 | (cp >> 12));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *at++ = static_cast<char>(0xF0 | (cp >> 18));
+        *at++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return at;
 }
 
 bool isContinuation(unsigned char b) {
@@ -142,46 +149,88 @@ void appendUtf16(std::u16string& out, char32_t cp) {
     }
 }
 
-std::u16string gbToUtf16(std::string_view gb) {
-    UConverter* conv = converter();
-    if (conv == nullptr) {
-        return {};
-    }
-    ucnv_resetToUnicode(conv);
-    // One unit per byte at the most: an escaped byte is one unit, a character never more.
-    std::u16string wide(gb.size() + 1, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(wide.data()),
-                                    static_cast<int32_t>(wide.size()), gb.data(),
-                                    static_cast<int32_t>(gb.size()), &status);
-    if (U_FAILURE(status)) {
-        return {};
-    }
-    wide.resize(static_cast<std::size_t>(n));
-    return wide;
-}
-
 }  // namespace
 
-std::string toEditorUtf8(std::string_view gb) {
-    if (isAscii(gb)) {
-        return std::string(gb);
+void toEditorUtf8Pieces(std::string_view gb, std::size_t pieceBytes,
+                        const std::function<void(std::string_view)>& piece) {
+    if (gb.empty()) {
+        return;
     }
-    const std::u16string wide = gbToUtf16(gb);
+    if (isAscii(gb)) {
+        for (std::size_t at = 0; at < gb.size(); at += pieceBytes) {
+            piece(gb.substr(at, pieceBytes));
+        }
+        return;
+    }
+    // A converter of its own: the receiver of the pieces may convert texts meanwhile.
+    const ConverterPtr own = openConverter();
+    UConverter* conv = own.get();
+    if (conv == nullptr) {
+        return;
+    }
+    // Converted a buffer at a time, so that a long text never exists in a third form.
+    constexpr std::size_t kUnits = 16384;
+    UChar units[kUnits + 1];
     std::string out;
-    out.reserve(wide.size() * 3);
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        const char16_t unit = wide[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((unit - 0xD800u) << 10) + (wide[i + 1] - 0xDC00u));
-            ++i;
-        } else if (isByteEscape(unit) && standsAlone(static_cast<unsigned char>(unit))) {
-            out += static_cast<char>(unit - kByteEscape);
-        } else {
-            appendUtf8(out, unit);  // a character, or a byte in its surrogate form
+    out.reserve(std::min(pieceBytes, gb.size() * 3) + kUnits * 4);
+    const char* source = gb.data();
+    const char* const sourceEnd = gb.data() + gb.size();
+    std::size_t carried = 0;  // a lead surrogate left over from the previous buffer
+    char encoded[kUnits * 4 + 8];
+    for (;;) {
+        UChar* target = units + carried;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(conv, &target, units + kUnits, &source, sourceEnd, nullptr, true, &status);
+        const bool more = status == U_BUFFER_OVERFLOW_ERROR;
+        if (U_FAILURE(status) && !more) {
+            return;
+        }
+        const std::size_t count = static_cast<std::size_t>(target - units);
+        char* at = encoded;
+        std::size_t i = 0;
+        for (; i < count; ++i) {
+            const char16_t unit = units[i];
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                if (i + 1 == count && more) {
+                    break;  // its trail comes with the next buffer
+                }
+                if (i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+                    at = putUtf8(at, 0x10000 + ((unit - 0xD800u) << 10) + (units[i + 1] - 0xDC00u));
+                    ++i;
+                    continue;
+                }
+            }
+            if (isByteEscape(unit) && standsAlone(static_cast<unsigned char>(unit))) {
+                *at++ = static_cast<char>(unit - kByteEscape);
+            } else {
+                at = putUtf8(at, unit);  // a character, or a byte in its surrogate form
+            }
+        }
+        carried = count - i;
+        if (carried > 0) {
+            units[0] = units[i];
+        }
+        out.append(encoded, static_cast<std::size_t>(at - encoded));
+        if (out.size() >= pieceBytes || !more) {
+            // Pieces end between characters: a buffer never ends inside one.
+            piece(out);
+            out.clear();
+        }
+        if (!more) {
+            return;
         }
     }
+}
+
+std::string toEditorUtf8(std::string_view gb) {
+    std::string out;
+    toEditorUtf8Pieces(gb, std::string::npos, [&out](std::string_view piece) {
+        if (out.empty()) {
+            out = std::string(piece);
+        } else {
+            out.append(piece);
+        }
+    });
     return out;
 }
 
@@ -217,16 +266,21 @@ std::string fromEditorUtf8(std::string_view utf8) {
         return {};
     }
     ucnv_resetFromUnicode(conv);
-    std::string out(wide.size() * 4 + 4, '\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                                      reinterpret_cast<const UChar*>(wide.data()),
-                                      static_cast<int32_t>(wide.size()), &status);
-    if (U_FAILURE(status)) {
-        return {};
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    const auto* source = reinterpret_cast<const UChar*>(wide.data());
+    const auto* const sourceEnd = source + wide.size();
+    char buffer[65536];
+    for (;;) {
+        char* target = buffer;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_fromUnicode(conv, &target, buffer + sizeof buffer, &source, sourceEnd, nullptr, true,
+                         &status);
+        out.append(buffer, static_cast<std::size_t>(target - buffer));
+        if (status != U_BUFFER_OVERFLOW_ERROR) {
+            return U_FAILURE(status) ? std::string() : out;
+        }
     }
-    out.resize(static_cast<std::size_t>(n));
-    return out;
 }
 
 std::size_t editorUtf8Length(std::string_view gb, std::size_t gbBytes) {

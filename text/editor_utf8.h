@@ -9,6 +9,7 @@
 // UTF-8, so the component's own typing, pasting and searching work on it unchanged.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace codelark::text {
 
 /// GB18030 (any bytes) to the editor's UTF-8.
 std::string toEditorUtf8(std::string_view gb);
+
+/// The same text handed on in pieces of about `pieceBytes` (at least that much, except the last;
+/// each ends between characters), without ever holding the whole converted text.
+void toEditorUtf8Pieces(std::string_view gb, std::size_t pieceBytes,
+                        const std::function<void(std::string_view)>& piece);
 
 /// The editor's UTF-8 back to GB18030: the exact inverse of toEditorUtf8. Bytes that are neither
 /// valid UTF-8 nor one of its byte forms are kept as they are.

@@ -55,11 +55,11 @@ TEST(EditorUtf8, BytesThatDoNotDecodeComeBackUnchanged) {
         std::string utf8;  // how the editor holds them
     };
     const Case cases[] = {
-        {"\x80", "\x80"},                     // never a GB18030 byte: stands for itself
-        {"\xFF", "\xFF"},                     //
-        {"a\x81", "a\x81"},                   // a lead byte cut off at the end
-        {"\x81\x7F", "\x81\x7F"},             // a lead byte before a byte that cannot trail it
-        {"\xC3", "\xED\xB3\x83"},             // a byte that could start UTF-8: surrogate form
+        {"\x80", "\x80"},          // never a GB18030 byte: stands for itself
+        {"\xFF", "\xFF"},          //
+        {"a\x81", "a\x81"},        // a lead byte cut off at the end
+        {"\x81\x7F", "\x81\x7F"},  // a lead byte before a byte that cannot trail it
+        {"\xC3", "\xED\xB3\x83"},  // a byte that could start UTF-8: surrogate form
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hex(toEditorUtf8(c.gb)), hex(c.utf8)) << hex(c.gb);
@@ -114,13 +114,39 @@ TEST(EditorUtf8, RandomBytesRoundTrip) {
         for (char& c : bytes) {
             // Mostly high bytes, where the faults hide; some line ends and letters.
             const unsigned r = random() % 10;
-            c = static_cast<char>(r < 7 ? 0x80 + random() % 128 : r < 8 ? '\r' : r < 9 ? '\n' : 'a');
+            c = static_cast<char>(r < 7   ? 0x80 + random() % 128
+                                  : r < 8 ? '\r'
+                                  : r < 9 ? '\n'
+                                          : 'a');
         }
         expectRoundTrip(bytes);
         if (HasFatalFailure()) {
             return;
         }
     }
+}
+
+TEST(EditorUtf8, PiecesMakeTheWholeAndEndBetweenCharacters) {
+    // Long enough for several conversion buffers, with characters outside the BMP (two UTF-16
+    // units each) and undecodable bytes at every alignment.
+    std::string text;
+    for (int i = 0; i < 30000; ++i) {
+        text += i % 3 == 0 ? gb("\xF0\xA0\x80\x80") : i % 3 == 1 ? gb("中") : std::string("\xC3");
+        text += i % 17 == 0 ? "\r\n" : "a";
+    }
+    const std::string whole = toEditorUtf8(text);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{1000}, std::size_t{70000}}) {
+        std::string joined;
+        int pieces = 0;
+        toEditorUtf8Pieces(text, size, [&](std::string_view piece) {
+            EXPECT_EQ(fromEditorUtf8(toEditorUtf8(fromEditorUtf8(piece))), fromEditorUtf8(piece));
+            joined += piece;
+            ++pieces;
+        });
+        EXPECT_EQ(joined, whole);
+        EXPECT_GT(pieces, size < 70000 ? 2 : 1);
+    }
+    EXPECT_EQ(fromEditorUtf8(whole), text);
 }
 
 TEST(EditorUtf8, LengthOfAPrefix) {

@@ -1,0 +1,296 @@
+#include "render/line_styles.h"
+
+#include <algorithm>
+#include <array>
+
+#include "render/render_tables.h"
+#include "text/gb_text.h"  // toUtf8: the tables are GB18030
+
+namespace codelark {
+
+namespace {
+
+// How each of the renderer's flow keywords, in its table order, shapes its block.
+constexpr std::array<FlowRole, 17> kFlowRoles = {
+    FlowRole::Opens,     FlowRole::Ends,       // 计次循环首, 计次循环尾
+    FlowRole::Opens,     FlowRole::Ends,       // 判断循环首, 判断循环尾
+    FlowRole::Opens,     FlowRole::Ends,       // 变量循环首, 变量循环尾
+    FlowRole::Opens,     FlowRole::Ends,       // 循环判断首, 循环判断尾
+    FlowRole::Opens,                           // 如果
+    FlowRole::Continues,                       // 否则
+    FlowRole::Ends,                            // 如果结束
+    FlowRole::Opens,     FlowRole::Ends,       // 如果真, 如果真结束
+    FlowRole::Opens,                           // 判断开始
+    FlowRole::Continues, FlowRole::Continues,  // 判断, 默认
+    FlowRole::Ends,                            // 判断结束
+};
+
+constexpr std::string_view kFullWidthBlank = "\xE3\x80\x80";
+constexpr std::string_view kOpenQuote = "\xE2\x80\x9C";   // “
+constexpr std::string_view kCloseQuote = "\xE2\x80\x9D";  // ”
+constexpr std::array<std::string_view, 13> kOperators = {
+    "\xEF\xBC\x9D", "\xE2\x89\xA0", "\xEF\xBC\x9E", "\xEF\xBC\x9C", "\xE2\x89\xA5",
+    "\xE2\x89\xA4", "\xE2\x89\x88", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xC3\x97",
+    "\xC3\xB7",     "\xEF\xBC\xBC", "\xEF\xBC\x85",  // ＝ ≠ ＞ ＜ ≥ ≤ ≈ ＋ － × ÷ ＼ ％
+};
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+std::size_t blankAt(std::string_view s, std::size_t i) {
+    if (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+        return 1;
+    }
+    return startsWith(s.substr(i), kFullWidthBlank) ? kFullWidthBlank.size() : 0;
+}
+
+std::size_t blanksFrom(std::string_view s, std::size_t i) {
+    std::size_t end = i;
+    while (const std::size_t n = blankAt(s, end)) {
+        end += n;
+    }
+    return end - i;
+}
+
+// The UTF-8 length of the character at `i` (1 for a stray byte).
+std::size_t charLengthAt(std::string_view s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    return i + n <= s.size() ? n : 1;
+}
+
+std::size_t operatorAt(std::string_view s, std::size_t i) {
+    for (const std::string_view op : kOperators) {
+        if (startsWith(s.substr(i), op)) {
+            return op.size();
+        }
+    }
+    return 0;
+}
+
+// Letters, digits, '_' and Chinese: what names are made of.
+bool isNameByte(std::string_view s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+               b == '_';
+    }
+    return blankAt(s, i) == 0 && operatorAt(s, i) == 0 && !startsWith(s.substr(i), kOpenQuote) &&
+           !startsWith(s.substr(i), kCloseQuote);
+}
+
+void add(std::vector<StyleRun>& runs, std::size_t length, LineStyle style) {
+    if (length == 0) {
+        return;
+    }
+    if (!runs.empty() && runs.back().style == style) {
+        runs.back().length += length;
+    } else {
+        runs.push_back({length, style});
+    }
+}
+
+// Quoted texts, comments after code, numbers and operators; everything else is plain text.
+void styleStatement(std::string_view s, std::vector<StyleRun>& runs) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '\'') {
+            add(runs, s.size() - i, LineStyle::Comment);
+            return;
+        }
+        std::size_t close = std::string_view::npos;
+        if (startsWith(s.substr(i), kOpenQuote)) {
+            close = s.find(kCloseQuote, i + kOpenQuote.size());
+            if (close != std::string_view::npos) {
+                close += kCloseQuote.size();
+            }
+        } else if (c == '"') {
+            close = s.find('"', i + 1);
+            if (close != std::string_view::npos) {
+                ++close;
+            }
+        }
+        if (close != std::string_view::npos) {
+            add(runs, close - i, LineStyle::Quoted);
+            i = close;
+            continue;
+        }
+        if (const std::size_t op = operatorAt(s, i)) {
+            add(runs, op, LineStyle::Operator);
+            i += op;
+            continue;
+        }
+        if (isNameByte(s, i)) {
+            // A name, or a number when it starts with a digit.
+            const bool number = c >= '0' && c <= '9';
+            std::size_t end = i;
+            while (end < s.size() && (isNameByte(s, end) || (number && s[end] == '.'))) {
+                end += charLengthAt(s, end);
+            }
+            add(runs, end - i, number ? LineStyle::Number : LineStyle::Text);
+            i = end;
+            continue;
+        }
+        const std::size_t n = charLengthAt(s, i);
+        add(runs, n, LineStyle::Text);
+        i += n;
+    }
+}
+
+// The end of the field that starts at `i`: the next comma outside quoted texts.
+std::size_t fieldEnd(std::string_view s, std::size_t i) {
+    while (i < s.size() && s[i] != ',') {
+        std::size_t close = std::string_view::npos;
+        if (startsWith(s.substr(i), kOpenQuote)) {
+            close = s.find(kCloseQuote, i);
+        } else if (s[i] == '"') {
+            close = s.find('"', i + 1);
+        }
+        i = close == std::string_view::npos ? i + 1 : close + 1;
+    }
+    return std::min(i, s.size());
+}
+
+// Without its trailing half- and full-width blanks.
+std::string_view trimRight(std::string_view s) {
+    for (;;) {
+        if (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
+            s.remove_suffix(1);
+        } else if (s.size() >= kFullWidthBlank.size() &&
+                   s.substr(s.size() - kFullWidthBlank.size()) == kFullWidthBlank) {
+            s.remove_suffix(kFullWidthBlank.size());
+        } else {
+            return s;
+        }
+    }
+}
+
+// A field in one style, its blanks at both ends plain.
+void addTrimmed(std::vector<StyleRun>& runs, std::string_view field, LineStyle style) {
+    const std::size_t before = blanksFrom(field, 0);
+    const std::string_view core = trimRight(field.substr(before));
+    add(runs, before, LineStyle::Text);
+    add(runs, core.size(), style);
+    add(runs, field.size() - before - core.size(), LineStyle::Text);
+}
+
+}  // namespace
+
+LineStyler::LineStyler() {
+    const std::vector<std::string> flow = makeFlowKeywords();
+    for (std::size_t i = 0; i < flow.size(); ++i) {
+        Keyword k;
+        k.text = text::toUtf8(flow[i]);
+        k.role = i < kFlowRoles.size() ? kFlowRoles[i] : FlowRole::None;
+        flow_.push_back(std::move(k));
+    }
+    struct Declared {
+        const char* text;
+        bool typed;
+        bool heads;
+    };
+    for (const Declared& d :
+         {Declared{".版本", false, false}, Declared{".支持库", false, false},
+          Declared{".程序集", true, true}, Declared{".程序集变量", true, false},
+          Declared{".子程序", true, true}, Declared{".参数", true, false},
+          Declared{".局部变量", true, false}, Declared{".全局变量", true, false},
+          Declared{".常量", false, false}, Declared{".DLL命令", true, true},
+          Declared{".数据类型", false, true}, Declared{".成员", true, false},
+          Declared{".图片", false, false}, Declared{".声音", false, false}}) {
+        declarations_.push_back({d.text, FlowRole::None, d.typed, d.heads});
+    }
+}
+
+const LineStyler::Keyword* LineStyler::flowAt(std::string_view rest) const {
+    const Keyword* best = nullptr;
+    for (const Keyword& k : flow_) {
+        // A keyword's trailing blank may also be the line's end.
+        const std::string_view bare = trimRight(k.text);
+        const bool matches = startsWith(rest, k.text) || rest == bare;
+        if (matches && (best == nullptr || k.text.size() > best->text.size())) {
+            best = &k;
+        }
+    }
+    return best;
+}
+
+const LineStyler::Keyword* LineStyler::declarationAt(std::string_view rest) const {
+    const Keyword* best = nullptr;
+    for (const Keyword& k : declarations_) {
+        if (startsWith(rest, k.text) &&
+            (rest.size() == k.text.size() || blankAt(rest, k.text.size()) > 0) &&
+            (best == nullptr || k.text.size() > best->text.size())) {
+            best = &k;
+        }
+    }
+    return best;
+}
+
+std::vector<StyleRun> LineStyler::style(std::string_view line) const {
+    std::vector<StyleRun> runs;
+    style(line, runs);
+    return runs;
+}
+
+void LineStyler::style(std::string_view line, std::vector<StyleRun>& runs) const {
+    runs.clear();
+    const std::size_t indent = blanksFrom(line, 0);
+    add(runs, indent, LineStyle::Text);
+    const std::string_view rest = line.substr(indent);
+    if (startsWith(rest, "'") || startsWith(rest, ".'")) {
+        add(runs, rest.size(), LineStyle::Comment);
+        return;
+    }
+    if (!startsWith(rest, ".")) {
+        styleStatement(rest, runs);
+        return;
+    }
+    if (const Keyword* declaration = declarationAt(rest)) {
+        styleDeclaration(rest, *declaration, runs);
+        return;
+    }
+    if (const Keyword* flow = flowAt(rest)) {
+        const std::size_t length = std::min(trimRight(flow->text).size(), rest.size());
+        add(runs, length, LineStyle::Flow);
+        styleStatement(rest.substr(length), runs);
+        return;
+    }
+    styleStatement(rest, runs);
+}
+
+void LineStyler::styleDeclaration(std::string_view rest, const Keyword& keyword,
+                                  std::vector<StyleRun>& runs) const {
+    add(runs, keyword.text.size(), LineStyle::Declaration);
+    std::string_view fields = rest.substr(keyword.text.size());
+    if (keyword.text == ".版本") {
+        styleStatement(fields, runs);
+        return;
+    }
+    for (int index = 0; !fields.empty(); ++index) {
+        const std::size_t end = fieldEnd(fields, 0);
+        const std::string_view field = fields.substr(0, end);
+        if (index == 0) {
+            addTrimmed(runs, field, LineStyle::Name);
+        } else if (index == 1 && keyword.typed) {
+            addTrimmed(runs, field, LineStyle::Type);
+        } else {
+            styleStatement(field, runs);
+        }
+        add(runs, end < fields.size() ? 1 : 0, LineStyle::Text);  // the comma
+        fields = fields.substr(std::min(end + 1, fields.size()));
+    }
+}
+
+FlowRole LineStyler::flowRole(std::string_view line) const {
+    const Keyword* flow = flowAt(line.substr(blanksFrom(line, 0)));
+    return flow == nullptr ? FlowRole::None : flow->role;
+}
+
+bool LineStyler::headsBlock(std::string_view line) const {
+    const Keyword* declaration = declarationAt(line);
+    return declaration != nullptr && declaration->heads;
+}
+
+}  // namespace codelark

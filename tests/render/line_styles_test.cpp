@@ -1,0 +1,134 @@
+// The code editor's colouring and folding of Easy Language lines: line in, styles out.
+#include "render/line_styles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "render/line_folding.h"
+
+namespace codelark {
+namespace {
+
+// Runs as "[style:text]" pieces, so that a failure shows which bytes went wrong.
+std::string describe(std::string_view line, const std::vector<StyleRun>& runs) {
+    static const char* names[] = {"T", "Decl", "Name", "Type", "Flow", "Q", "C", "N", "Op"};
+    std::string out;
+    std::size_t at = 0;
+    for (const StyleRun& run : runs) {
+        out += "[" + std::string(names[static_cast<int>(run.style)]) + ":" +
+               std::string(line.substr(at, run.length)) + "]";
+        at += run.length;
+    }
+    if (at != line.size()) {
+        out += "<runs cover " + std::to_string(at) + " of " + std::to_string(line.size()) + ">";
+    }
+    return out;
+}
+
+struct Case {
+    const char* line;
+    const char* styles;
+};
+
+TEST(LineStyles, LinesInStylesOut) {
+    const Case cases[] = {
+        // Declarations, their names and type names.
+        {".版本 2", "[Decl:.版本][T: ][N:2]"},
+        {".子程序 取文本长度, 整数型, 公开",
+         "[Decl:.子程序][T: ][Name:取文本长度][T:, ][Type:整数型][T:, 公开]"},
+        {".局部变量 长度, 整数型", "[Decl:.局部变量][T: ][Name:长度][T:, ][Type:整数型]"},
+        {".程序集变量 计数, 整数型", "[Decl:.程序集变量][T: ][Name:计数][T:, ][Type:整数型]"},
+        {"    .参数 窗口句柄, 整数型",
+         "[T:    ][Decl:.参数][T: ][Name:窗口句柄][T:, ][Type:整数型]"},
+        {".DLL命令 MessageBoxA, 整数型, \"user32\", \"MessageBoxA\"",
+         "[Decl:.DLL命令][T: ][Name:MessageBoxA][T:, ][Type:整数型][T:, ][Q:\"user32\"][T:, ]"
+         "[Q:\"MessageBoxA\"]"},
+        {".常量 常量1, 100, 公开", "[Decl:.常量][T: ][Name:常量1][T:, ][N:100][T:, 公开]"},
+        {".常量 标题, “a, b”", "[Decl:.常量][T: ][Name:标题][T:, ][Q:“a, b”]"},
+        {".数据类型 坐标, 公开", "[Decl:.数据类型][T: ][Name:坐标][T:, 公开]"},
+        {".支持库 spec", "[Decl:.支持库][T: ][Name:spec]"},
+        // Flow keywords, the longer one where two begin alike.
+        {"    .如果 (a ＝ 1)", "[T:    ][Flow:.如果][T: (a ][Op:＝][T: ][N:1][T:)]"},
+        {".如果真 (真)", "[Flow:.如果真][T: (真)]"},
+        {".如果真结束", "[Flow:.如果真结束]"},
+        {".如果结束", "[Flow:.如果结束]"},
+        {".否则", "[Flow:.否则]"},
+        {".判断开始 (x ≠ 0)", "[Flow:.判断开始][T: (x ][Op:≠][T: ][N:0][T:)]"},
+        {".判断 (x ＞ 0)", "[Flow:.判断][T: (x ][Op:＞][T: ][N:0][T:)]"},
+        {".计次循环首 (10, i)", "[Flow:.计次循环首][T: (][N:10][T:, i)]"},
+        {".计次循环尾 ()", "[Flow:.计次循环尾][T: ()]"},
+        // Comments: whole lines, after code, with quotes and keywords inside.
+        {"' 注释 “引号” .如果 1", "[C:' 注释 “引号” .如果 1]"},
+        {"    ' 缩进的注释", "[T:    ][C:' 缩进的注释]"},
+        {".' 旧式注释", "[C:.' 旧式注释]"},
+        {"长度 ＝ 取文本长度 (文本)  ' 取长度",
+         "[T:长度 ][Op:＝][T: 取文本长度 (文本)  ][C:' 取长度]"},
+        {"a ＝ 1  ' 说 “你好”", "[T:a ][Op:＝][T: ][N:1][T:  ][C:' 说 “你好”]"},
+        {".如果真 (a)  ' 说明", "[Flow:.如果真][T: (a)  ][C:' 说明]"},
+        // Quoted texts hold keywords, operators and apostrophes without effect.
+        {"信息框 (“.如果 ＝ 1”, 0, )", "[T:信息框 (][Q:“.如果 ＝ 1”][T:, ][N:0][T:, )]"},
+        {"a ＝ “it's” ' c", "[T:a ][Op:＝][T: ][Q:“it's”][T: ][C:' c]"},
+        {"a ＝ \"x'y\"", "[T:a ][Op:＝][T: ][Q:\"x'y\"]"},
+        {"a ＝ “没有结束", "[T:a ][Op:＝][T: “没有结束]"},
+        // Full-width blanks, digits inside names, decimals, every operator.
+        {"　　计数 ＝ 计数 ＋ 1", "[T:　　计数 ][Op:＝][T: 计数 ][Op:＋][T: ][N:1]"},
+        {"变量1 ＝ 3.14", "[T:变量1 ][Op:＝][T: ][N:3.14]"},
+        {"a×b÷c－d≥e≤f＜g％h＼i≈j",
+         "[T:a][Op:×][T:b][Op:÷][T:c][Op:－][T:d][Op:≥][T:e][Op:≤][T:f][Op:＜][T:g][Op:％][T:h]"
+         "[Op:＼][T:i][Op:≈][T:j]"},
+        // Lines that are none of these.
+        {"", ""},
+        {"    ", "[T:    ]"},
+        {".未知 x", "[T:.未知 x]"},
+        {"\xFF\xC3 a", "[T:\xFF\xC3 a]"},
+    };
+    LineStyler styler;
+    for (const Case& c : cases) {
+        EXPECT_EQ(describe(c.line, styler.style(c.line)), c.styles) << c.line;
+    }
+}
+
+TEST(LineStyles, FoldsFollowSubroutinesAndFlowBlocks) {
+    struct Line {
+        const char* text;
+        FoldStep step;
+    };
+    const Line program[] = {
+        {".版本 2", {0, false, 0}},
+        {"", {0, false, 0}},
+        {".程序集 窗口程序集", {0, true, 1}},
+        {".程序集变量 计数, 整数型", {1, false, 1}},
+        {".子程序 甲", {0, true, 1}},
+        {".局部变量 i, 整数型", {1, false, 1}},
+        {".计次循环首 (10, i)", {1, true, 2}},
+        {"    .如果 (i ＞ 5)", {2, true, 3}},
+        {"        计数 ＝ 计数 ＋ 1", {3, false, 3}},
+        {"    .否则", {2, true, 3}},
+        {"        ' 什么也不做", {3, false, 3}},
+        {"    .如果结束", {3, false, 2}},
+        {"    .判断开始 (i ＝ 1)", {2, true, 3}},
+        {"    .判断 (i ＝ 2)", {2, true, 3}},
+        {"    .默认", {2, true, 3}},
+        {"    .判断结束", {3, false, 2}},
+        {".计次循环尾 ()", {2, false, 1}},
+        {"返回 (计数)", {1, false, 1}},
+        {".子程序 乙", {0, true, 1}},
+        {".如果结束", {1, false, 0}},  // an end without its start stays at the outermost level
+        {".如果结束", {0, false, 0}},
+        {".数据类型 坐标", {0, true, 1}},
+        {"    .成员 横, 整数型", {1, false, 1}},
+    };
+    LineStyler styler;
+    int depth = 0;
+    for (const Line& line : program) {
+        const FoldStep step = foldLine(styler, depth, line.text);
+        EXPECT_EQ(step, line.step)
+            << line.text << ": got " << step.level << "," << step.heads << "," << step.depthAfter;
+        depth = step.depthAfter;
+    }
+}
+
+}  // namespace
+}  // namespace codelark
