@@ -1,16 +1,19 @@
 #include "sync/folder_export.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "library/code_library.h"
 #include "library/current_record_guard.h"
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
+#include "sync/file_stat.h"
 #include "sync/listing.h"
 #include "sync/text_form.h"
 
@@ -35,6 +38,23 @@ public:
         : store_(store), library_(library), folder_(folder), current_(current), result_(result) {}
 
     void run(bool removeUntracked) {
+        for (const auto& [id, entry] : current_.entries) {
+            existing_.insert(entry.text.path);
+            if (entry.hasRaw) {
+                existing_.insert(rawPathOf(entry.text.path));
+            }
+        }
+        for (const auto& [path, bytes] : current_.listings) {
+            existing_.insert(joinPath(path, kListingFile));
+        }
+        if (!removeUntracked) {
+            for (const std::string& path : current_.untracked) {
+                foreign_.insert(path);
+            }
+        } else {
+            existing_.insert(current_.untracked.begin(), current_.untracked.end());
+        }
+        existing_.insert(std::string(kGitAttributesFile));
         layOut();
         std::error_code ec;
         fs::create_directories(folder_, ec);
@@ -115,27 +135,40 @@ private:
         }
     }
 
+    // A file the folder had is replaced through a temporary one, so that a run cut short never
+    // leaves it half written; a new file is written in place (a half one would only be new).
     bool writeFile(const std::string& relative, std::string_view bytes) {
         const fs::path file = folderPath(folder_, relative);
         std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        fs::path temporary = file;
-        temporary += ".codelark-tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-                !out.flush()) {
-                out.close();
-                fs::remove(temporary, ec);
-                fail(relative, "the disk is full or the folder is not writable");
+        const fs::path directory = file.parent_path();
+        if (createdDirectories_.insert(directory.native()).second) {
+            fs::create_directories(directory, ec);
+        }
+        if (foreign_.count(relative) != 0) {
+            fail(relative, "a file that the library's listings do not name is in the way; move "
+                           "it elsewhere, or sync, which takes it into the library");
+            return false;
+        }
+        const bool replacing = existing_.count(relative) != 0;
+        fs::path target = file;
+        if (replacing) {
+            target += ".codelark-tmp";
+        }
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        const bool written = out != nullptr &&
+                             std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (out == nullptr || std::fclose(out) != 0 || !written) {
+            fs::remove(target, ec);
+            fail(relative, "the disk is full or the folder is not writable");
+            return false;
+        }
+        if (replacing) {
+            fs::rename(target, file, ec);
+            if (ec) {
+                fs::remove(target, ec);
+                fail(relative, ec.message());
                 return false;
             }
-        }
-        fs::rename(temporary, file, ec);
-        if (ec) {
-            fs::remove(temporary, ec);
-            fail(relative, ec.message());
-            return false;
         }
         ++result_.filesWritten;
         return true;
@@ -168,15 +201,8 @@ private:
     }
 
     FileStamp stampOf(const std::string& relative) const {
-        FileStamp stamp;
-        stamp.path = relative;
-        const fs::path file = folderPath(folder_, relative);
-        std::error_code ec;
-        if (fs::is_regular_file(file, ec)) {
-            stamp.size = fs::file_size(file, ec);
-            stamp.time = fs::last_write_time(file, ec).time_since_epoch().count();
-        }
-        return stamp;
+        const FileStat stat = statFile(folderPath(folder_, relative));
+        return FileStamp{relative, stat.size, stat.time};
     }
 
     void writeText(const std::string& id) {
@@ -294,6 +320,9 @@ private:
     std::unordered_map<std::string, std::string> entries_;  // entry name in its directory
     std::unordered_map<std::string, std::string> paths_;    // relative path
     std::set<std::string> desired_;
+    std::unordered_set<std::string> existing_;  // text files and listings the scan found
+    std::unordered_set<std::string> createdDirectories_;
+    std::unordered_set<std::string> foreign_;  // files no listing names, left alone by export
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "library/node_identity.h"
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
+#include "sync/file_stat.h"
 #include "sync/text_form.h"
 #include "text/gb_text.h"
 
@@ -179,7 +180,7 @@ private:
                 items.count(name.substr(0, name.size() - kRawSuffix.size())) != 0) {
                 continue;  // the raw copy of another file
             }
-            addUntracked(relative, parentId, name, item.directory, children);
+            addUntracked(relative, parentId, name, item.directory, children, items);
         }
     }
 
@@ -217,7 +218,7 @@ private:
         node.content.name = listed.name;
         node.content.kind = listed.kind;
         node.content.remarkHash = textHash(listed.remark);
-        if (!readText(listed.id, entry, node, false)) {
+        if (!readText(listed.id, entry, node, false, items)) {
             return false;
         }
         children.push_back(listed.id);
@@ -235,7 +236,8 @@ private:
     }
 
     void addUntracked(const std::string& relative, const std::string& parentId,
-                      const std::string& name, bool directory, std::vector<std::string>& children) {
+                      const std::string& name, bool directory, std::vector<std::string>& children,
+                      const std::map<std::string, DirectoryItem>& items) {
         std::string id = newNodeId();
         const std::string path = joinPath(relative, name);
         taken_.insert(path);
@@ -247,7 +249,7 @@ private:
         node.content.name = text::fromUtf8(directory ? name : stemOf(name));
         node.content.kind = kFolder;
         node.content.remarkHash = textHash("");
-        if (!readText(id, entry, node, true)) {
+        if (!readText(id, entry, node, true, items)) {
             return;
         }
         if (!directory && entry.code) {
@@ -268,20 +270,28 @@ private:
     }
 
     // Stats the node's text file and reads it when asked to, or when an untracked file is met.
-    bool readText(const std::string& id, FolderEntry& entry, NodeState& node, bool untracked) {
+    // `siblings`: the directory listing that holds a leaf, which tells whether its raw copy is
+    // there without another look at the disk.
+    bool readText(const std::string& id, FolderEntry& entry, NodeState& node, bool untracked,
+                  const std::map<std::string, DirectoryItem>& siblings) {
         const std::string textRelative =
             entry.directory ? joinPath(entry.path, kFolderCodeFile) : entry.path;
         const fs::path file = folderPath(folder_, textRelative);
         entry.text.path = textRelative;
-        std::error_code ec;
-        const fs::file_status status = fs::status(file, ec);
-        entry.textExists = status.type() == fs::file_type::regular;
+        const FileStat stat = statFile(file);
+        entry.textExists = stat.regular;
         if (entry.textExists) {
-            entry.text.size = fs::file_size(file, ec);
-            entry.text.time = fs::last_write_time(file, ec).time_since_epoch().count();
-            fs::path raw = file;
-            raw += std::string(kRawSuffix);
-            entry.hasRaw = fs::exists(raw, ec);
+            entry.text.size = stat.size;
+            entry.text.time = stat.time;
+            if (entry.directory) {
+                fs::path raw = file;
+                raw += std::string(kRawSuffix);
+                std::error_code ec;
+                entry.hasRaw = fs::exists(raw, ec);
+            } else {
+                const std::string name = utf8Name(file);
+                entry.hasRaw = siblings.count(name + std::string(kRawSuffix)) != 0;
+            }
         }
         bool read = reading_ == CodeReading::Always || untracked;
         if (!read && reading_ == CodeReading::Changed) {
