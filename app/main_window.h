@@ -105,6 +105,8 @@ public:
     void setKeptOnTop(bool onTop) override;
     void closeWindow() override;
     void openDirectory(const std::filesystem::path& directory) override;
+    std::filesystem::path pickDirectory(std::string_view title,
+                                        const std::filesystem::path& start) override;
 
 signals:
     /// The closing sequence has run and the window is gone.

@@ -2,6 +2,7 @@
 // restored at start and saved at close.
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTabWidget>
 #include <QUrl>
@@ -12,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/splitter_handle.h"
 #include "app/status_strip.h"
+#include "text/gb_text.h"
 
 namespace codelark::app {
 
@@ -74,6 +76,15 @@ void MainWindow::setKeptOnTop(bool onTop) {
 void MainWindow::openDirectory(const std::filesystem::path& directory) {
     QDesktopServices::openUrl(
         QUrl::fromLocalFile(QString::fromStdU16String(directory.u16string())));
+}
+
+std::filesystem::path MainWindow::pickDirectory(std::string_view title,
+                                                const std::filesystem::path& start) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QString::fromStdU16String(text::toUtf16(title)),
+                                          QString::fromStdU16String(start.u16string()));
+    return chosen.isEmpty() ? std::filesystem::path()
+                            : std::filesystem::path(chosen.toStdU16String());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,8 @@ void bindEditingCommands(CommandTable& table, Workbench& bench);
 void bindClipboardCommands(CommandTable& table, Workbench& bench);
 /// The find window and find next.
 void bindSearchCommands(CommandTable& table, Workbench& bench);
+/// The sync folder, sync now and the import of a folder of sources.
+void bindFolderCommands(CommandTable& table, Workbench& bench);
 
 inline void bindAllCommands(CommandTable& table, Workbench& bench) {
     bindWindowCommands(table, bench);
@@ -24,6 +26,7 @@ inline void bindAllCommands(CommandTable& table, Workbench& bench) {
     bindEditingCommands(table, bench);
     bindClipboardCommands(table, bench);
     bindSearchCommands(table, bench);
+    bindFolderCommands(table, bench);
 }
 
 }  // namespace codelark::app

@@ -75,6 +75,9 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "ClipSelectAll",
     "ClipSelectNone",
     "ClipInvertSelection",
+    "ChooseSyncFolder",
+    "SyncNow",
+    "ImportSources",
 };
 static_assert(kNames.back() != nullptr, "a command has no name");
 

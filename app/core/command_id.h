@@ -72,6 +72,10 @@ enum class CommandId : int {
     ClipSelectAll,
     ClipSelectNone,
     ClipInvertSelection,
+    // The library's folder form ("&Q.扩展").
+    ChooseSyncFolder,
+    SyncNow,
+    ImportSources,
     Count
 };
 

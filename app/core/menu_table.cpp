@@ -127,7 +127,10 @@ MenuEntry buildFileMenu() {
                          {item(GB("&Z.自动恢复备份"), CommandId::RestoreBackup),
                           item(GB("&G.关于自动恢复"), CommandId::AboutRestore), separator(),
                           item(GB("&S.手动备份\\恢复..."), CommandId::ManualBackup), separator(),
-                          item(GB("&D.打开运行目录"), CommandId::OpenProgramDirectory)})}));
+                          item(GB("&D.打开运行目录"), CommandId::OpenProgramDirectory)}),
+                 separator(), item(GB("同步文件夹..."), CommandId::ChooseSyncFolder),
+                 item(GB("立即同步"), CommandId::SyncNow), separator(),
+                 item(GB("从文件夹导入源码..."), CommandId::ImportSources)}));
     items.push_back(separator());
     items.push_back(item(GB("&G.关于           F1"), CommandId::About, 28));
     items.push_back(separator());

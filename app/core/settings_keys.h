@@ -57,4 +57,12 @@ inline const std::string& editorZoom() {
     return GB("缩放");
 }
 
+/// The folder the library is kept in step with (its folder form); no value: none.
+inline const std::string& syncSection() {
+    return GB("同步");
+}
+inline const std::string& syncFolder() {
+    return GB("同步文件夹");
+}
+
 }  // namespace codelark::app::keys

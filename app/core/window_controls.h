@@ -3,6 +3,7 @@
 // three view switches, closing, and opening a folder in the system's file browser.
 
 #include <filesystem>
+#include <string_view>
 
 #include "app/core/window_layout.h"
 
@@ -24,6 +25,11 @@ public:
     virtual void closeWindow() = 0;
     /// Opens a directory in the system's file browser, without waiting; failures are silent.
     virtual void openDirectory(const std::filesystem::path& directory) = 0;
+    /// Lets the user pick a directory (title GB18030); empty when cancelled.
+    virtual std::filesystem::path pickDirectory(std::string_view /*title*/,
+                                                const std::filesystem::path& /*start*/) {
+        return {};
+    }
 };
 
 }  // namespace codelark::app

@@ -2,6 +2,7 @@
 
 #include "app/core/about_text.h"
 #include "app/core/command_bindings.h"
+#include "app/core/folder_commands.h"
 #include "app/core/settings_keys.h"
 #include "library/startup_backup.h"
 
@@ -40,6 +41,7 @@ void Workbench::openLibraryAtStart() {
         ui_.showMessage(opened_->warning, MessageIcon::Warning);
         opened_->warning.clear();
     }
+    syncWithFolder(*this, SyncMoment::Start);
 }
 
 void Workbench::restoreSelection() {
@@ -82,6 +84,7 @@ void Workbench::closeDown(const LayoutState& layout) {
     // What was typed since the last selection change is the user's work too.
     storeEditedCode();
     closed_ = true;
+    syncWithFolder(*this, SyncMoment::Close);
     library().syncParentLinks();
     store().purgeDeleted();
     store().closeStore();
