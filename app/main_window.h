@@ -4,6 +4,7 @@
 // UserInterface and WindowControls; everything it does beyond showing goes through its Workbench.
 // Creating it runs the start steps; closing it (or destroying it) runs the closing sequence.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -97,6 +98,7 @@ public:
     void setCurrentTab(int tab) override;
     void setBusy(bool busy) override;
     void keepResponsive() override;
+    void showProgress(std::size_t done, std::size_t total) override;
 
     // WindowControls
     LayoutState layoutState() const override;
@@ -155,6 +157,7 @@ private:
     int splitterLeft_ = kFormSplitterLeft;
     int settingTab_ = 0;  // the tab is being set from code, not by the user
     int busy_ = 0;
+    QElapsedTimer busySince_;  // since the busy cursor came up
     /// The outer frame asked for before the window manager told the frame's size.
     std::optional<Rect> pendingOuter_;
 };

@@ -154,9 +154,19 @@ void MainWindow::setBusy(bool busy) {
     if (busy) {
         if (busy_++ == 0) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            busySince_.start();
         }
     } else if (busy_ > 0 && --busy_ == 0) {
         QApplication::restoreOverrideCursor();
+        status_->clearProgress();
+    }
+}
+
+void MainWindow::showProgress(std::size_t done, std::size_t total) {
+    // A command that ends within half a second shows no bar: it would only flicker.
+    constexpr qint64 kProgressAfterMs = 500;
+    if (busy_ > 0 && busySince_.elapsed() >= kProgressAfterMs) {
+        status_->setProgress(done, total);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 
 #include "app/image_list.h"
 
@@ -32,7 +33,28 @@ StatusStrip::StatusStrip(const ImageList& images, QWidget* parent)
         parts_[i] = frame;
         row->addWidget(frame);
     }
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setFixedWidth(160);
+    progress_->setMaximumHeight(16);
+    progress_->hide();
+    row->addWidget(progress_);
     row->addStretch(1);
+}
+
+void StatusStrip::setProgress(std::size_t done, std::size_t total) {
+    const std::size_t share = total == 0 ? 100 : std::min<std::size_t>(100, done * 100 / total);
+    progress_->setValue(static_cast<int>(share));
+    progress_->show();
+}
+
+void StatusStrip::clearProgress() {
+    progress_->hide();
+    progress_->reset();
+}
+
+bool StatusStrip::progressShown() const {
+    return !progress_->isHidden();
 }
 
 void StatusStrip::setText(int part, const QString& text) {

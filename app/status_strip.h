@@ -3,8 +3,10 @@
 
 #include <QWidget>
 #include <array>
+#include <cstddef>
 
 class QLabel;
+class QProgressBar;
 
 namespace codelark::app {
 
@@ -22,6 +24,10 @@ public:
     int icon() const { return image_; }
     void setWidths(const std::array<int, 3>& widths);
     int partWidth(int part) const;
+    /// A bar after the parts with the share of a long command done; hidden by clearProgress.
+    void setProgress(std::size_t done, std::size_t total);
+    void clearProgress();
+    bool progressShown() const;
 
     QSize sizeHint() const override;
 
@@ -31,6 +37,7 @@ private:
     std::array<QLabel*, 3> texts_{};
     std::array<QString, 3> values_;
     QLabel* iconLabel_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     int image_ = -1;
 };
 

@@ -41,6 +41,7 @@ int batchPaste(Workspace& ws, BatchSort sort) {
             }
             ws.tree().appendChild(parent, piece.name, info.kind, record);
             if (++added % kPiecesBetweenBreaths == 0) {
+                ws.ui.showProgress(static_cast<std::size_t>(added), pieces.size());
                 ws.ui.keepResponsive();
             }
         }

@@ -4,6 +4,7 @@
 // tests fake it. Every text is GB18030 with CR LF line ends.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ public:
     /// Between the steps of a long command: lets the window repaint and answer the window
     /// system, while the user's input waits until the command is done.
     virtual void keepResponsive() {}
+    /// How far a long command has come: `done` of `total` steps. The window shows it as a bar in
+    /// the status bar once the command has run for half a second, until its busy cursor ends.
+    virtual void showProgress(std::size_t done, std::size_t total) {
+        (void)done;
+        (void)total;
+    }
 };
 
 /// Shows the busy cursor for the lifetime of the object.

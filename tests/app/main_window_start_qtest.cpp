@@ -97,6 +97,22 @@ private slots:
         QCOMPARE(run.setting(keys::layoutSection(), keys::windowState()), std::string("0"));
     }
 
+    void longCommandShowsItsProgressAfterHalfASecond() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = run.open();
+        StatusStrip* status = w->statusStrip();
+        w->setBusy(true);
+        w->showProgress(1, 4);
+        QVERIFY(!status->progressShown());  // a short command shows no bar
+        QTest::qWait(550);
+        w->showProgress(1, 4);
+        QVERIFY(status->progressShown());
+        w->setBusy(false);
+        QVERIFY(!status->progressShown());
+        w->close();
+    }
+
     void editReachesTheRecordOfTheShownNodeAfterItMoved() {
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());

@@ -102,6 +102,17 @@ TEST_F(BatchPasteTest, CutsAtEachDeclarationOfTheSort) {
     }
 }
 
+TEST_F(BatchPasteTest, ALongBatchReportsHowFarItHasCome) {
+    std::string text;
+    for (int i = 0; i < 12000; ++i) {
+        text += ".子程序 子程序" + std::to_string(i) + "\r\n";
+    }
+    f.ui.clipboard = gb(text);
+    EXPECT_EQ(batchPaste(f.ws, BatchSort::Subroutine), 12000);
+    using Step = std::pair<std::size_t, std::size_t>;
+    EXPECT_EQ(f.ui.progress, (std::vector<Step>{{5000, 12000}, {10000, 12000}}));
+}
+
 TEST_F(BatchPasteTest, EachNodeKeepsItsDeclarationUpToTheNext) {
     f.ui.clipboard = gb(".版本 2\r\n\r\n.子程序 甲, 整数型\r\n返回 (1)\r\n\r\n.子程序 乙\r\n");
     batchPaste(f.ws, BatchSort::Subroutine);

@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library/user_interface.h"
@@ -44,6 +45,8 @@ public:
     int busyDepth = 0;
     int busyCalls = 0;
     int focusCalls = 0;
+    /// Every (done, total) a long command reported.
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
 
     Answer ask(std::string_view text, MessageButtons buttons, MessageIcon icon) override {
         questions.push_back({std::string(text), buttons, icon});
@@ -78,6 +81,9 @@ public:
     void startLabelEdit(int itemIndex) override { labelEdits.push_back(itemIndex); }
     void focusTree() override { ++focusCalls; }
     void setCurrentTab(int tab) override { currentTab = tab; }
+    void showProgress(std::size_t done, std::size_t total) override {
+        progress.emplace_back(done, total);
+    }
     void setBusy(bool busy) override {
         busyDepth += busy ? 1 : -1;
         if (busy) {
