@@ -157,10 +157,20 @@ void MainWindow::start() {
 void MainWindow::runCommand(CommandId command) {
     if (!bench_->isClosed()) {
         ++commandsRunning_;
-        bench_->commands().run(command);
+        bench_->runCommand(command);
         --commandsRunning_;
         scheduleIdleWork();
     }
+}
+
+void MainWindow::storeWriteProblem() {
+    // Settled once the event that wrote (a rename, a selection change) has ended; a running
+    // command settles it itself when it ends.
+    QTimer::singleShot(0, this, [this] {
+        if (commandsRunning_ == 0 && bench_) {
+            bench_->settleStoreFaults();
+        }
+    });
 }
 
 void MainWindow::scheduleIdleWork() {

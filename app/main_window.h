@@ -109,6 +109,7 @@ public:
     void openDirectory(const std::filesystem::path& directory) override;
     std::filesystem::path pickDirectory(std::string_view title,
                                         const std::filesystem::path& start) override;
+    void storeWriteProblem() override;
 
 signals:
     /// The closing sequence has run and the window is gone.

@@ -17,9 +17,17 @@ CodeLibrary::~CodeLibrary() {
 }
 
 bool CodeLibrary::openLibrary(const std::filesystem::path& edbPath) {
+    return openLibrary(edbPath, {});
+}
+
+bool CodeLibrary::openLibrary(const std::filesystem::path& edbPath,
+                              const std::function<void()>& whenOpened) {
     std::error_code ec;
     if (!std::filesystem::exists(edbPath, ec) || !store_.openStore(edbPath)) {
         return false;
+    }
+    if (whenOpened) {
+        whenOpened();
     }
     store_.purgeDeleted();
     loadTree();

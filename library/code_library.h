@@ -11,6 +11,7 @@
 // after every structural change, inside the same transaction as the change itself.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ struct LibraryStartResult {
     std::string warning;  // GB18030, exact message text
     /// Set when an unreadable store was moved aside before a new one was created.
     std::filesystem::path movedAsideEdb;
+    /// The store was damaged and start-up copies exist: the caller offers to put them back.
+    bool offerRestore = false;
+};
+
+/// How the start opens the library.
+struct LibraryStartOptions {
+    /// The folder cannot be written: the library there is opened read-only, never replaced.
+    bool readOnly = false;
+    /// Runs once an existing store has opened whole, before anything is written to it.
+    std::function<void()> whenOpened;
 };
 
 class CodeLibrary final : private TreeListener {
@@ -60,12 +71,15 @@ public:
     /// When the ".edb" file exists and opens: purge, loadTree, true. Otherwise false, tree as it
     /// was.
     bool openLibrary(const std::filesystem::path& edbPath);
+    /// The same, running `whenOpened` between opening the store and its first write (the purge).
+    bool openLibrary(const std::filesystem::path& edbPath, const std::function<void()>& whenOpened);
     /// createStore with the six fields.
     bool createLibrary(const std::filesystem::path& edbPath);
     /// The start-up sequence: open, else create and open, with the two failure messages. A store
     /// file that exists but cannot be opened is moved aside (with its ".edt") first, never
     /// overwritten; the message then names where it went.
-    LibraryStartResult openOrCreateAtStart(const std::filesystem::path& edbPath);
+    LibraryStartResult openOrCreateAtStart(const std::filesystem::path& edbPath,
+                                           const LibraryStartOptions& options = {});
     /// Opens read-only for inspection (no purge, no write) and loads the tree.
     bool openReadOnly(const std::filesystem::path& edbPath);
 
@@ -109,6 +123,7 @@ public:
     };
 
 private:
+    LibraryStartResult openReadOnlyAtStart(const std::filesystem::path& edbPath);
     void itemExpanding(int itemIndex, bool expand) override;
     void itemInserted(const TreeNode* node) override;
     void itemChanged(const TreeNode* node) override;

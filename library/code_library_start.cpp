@@ -62,9 +62,13 @@ std::vector<std::filesystem::path> moveAside(const std::vector<std::filesystem::
 
 }  // namespace
 
-LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path& edbPath) {
+LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path& edbPath,
+                                                    const LibraryStartOptions& options) {
     LibraryStartResult result;
-    if (openLibrary(edbPath)) {
+    if (options.readOnly) {
+        return openReadOnlyAtStart(edbPath);
+    }
+    if (openLibrary(edbPath, options.whenOpened)) {
         result.open = true;
         return result;
     }
@@ -110,6 +114,23 @@ LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path&
         } else {
             result.warning += "\r\n\r\n" + movedNote;
         }
+    }
+    return result;
+}
+
+LibraryStartResult CodeLibrary::openReadOnlyAtStart(const std::filesystem::path& edbPath) {
+    LibraryStartResult result;
+    result.open = openReadOnly(edbPath);
+    const std::string folder = displayPath(edbPath.parent_path());
+    if (result.open) {
+        result.warning = GB("程序所在的文件夹“") + folder +
+                         GB("”不可写，数据库已以只读方式打开：可以浏览、查找和复制代码，"
+                            "但不能修改。");
+    } else {
+        tree_.clear();
+        result.warning = GB("程序所在的文件夹“") + folder +
+                         GB("”不可写，其中的数据库无法以只读方式打开，请检查数据库文件是否被占用"
+                            "或锁定，或您是否有读入权限！");
     }
     return result;
 }

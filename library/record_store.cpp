@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "library/record_store_impl.h"
 #include "text/gb_text.h"
@@ -28,6 +30,7 @@ void RecordStore::Impl::end() {
         return;
     }
     if (db && sqlite3_get_autocommit(db.get()) == 0 && !sqlite::exec(db.get(), "COMMIT")) {
+        noteFailure();
         rollbackAndReload();
     }
     poisoned = false;
@@ -52,10 +55,14 @@ void RecordStore::Impl::noteWrite(std::int64_t recordId, int field) {
 }
 
 bool RecordStore::Impl::prepareWrite() {
+    if (db && readOnly) {
+        noteRefusal();
+    }
     if (!db || readOnly || poisoned) {
         return false;
     }
     if (depth > 0 && sqlite3_get_autocommit(db.get()) != 0 && !sqlite::exec(db.get(), "BEGIN")) {
+        noteFailure();
         return false;
     }
     return true;
@@ -65,6 +72,7 @@ bool RecordStore::Impl::finishWrite(bool ok) {
     if (ok) {
         return true;
     }
+    noteFailure();
     rollbackAndReload();
     // The rest of the transaction would land without what went before: all or nothing.
     poisoned = depth > 0;
@@ -78,6 +86,30 @@ void RecordStore::Impl::rollbackAndReload() {
     loadRecords();
     if (!validRecord(current)) {
         current = 0;
+    }
+}
+
+void RecordStore::Impl::noteFailure() {
+    if (!writeFailure.empty()) {
+        return;
+    }
+    // The system's own words first ("No space left on device"), then SQLite's.
+    const int systemError = sqlite3_system_errno(db.get());
+    std::string reason = systemError != 0 ? std::strerror(systemError) : std::string();
+    const char* sqliteReason = sqlite3_errstr(sqlite3_extended_errcode(db.get()));
+    if (sqliteReason != nullptr && *sqliteReason != '\0') {
+        reason += reason.empty() ? sqliteReason : std::string("（") + sqliteReason + "）";
+    }
+    writeFailure = text::fromUtf8(reason.empty() ? "unknown error" : reason);
+    if (problemHandler) {
+        problemHandler();
+    }
+}
+
+void RecordStore::Impl::noteRefusal() {
+    refusedWrite = true;
+    if (problemHandler) {
+        problemHandler();
     }
 }
 
@@ -119,6 +151,18 @@ bool RecordStore::isOpen() const {
 
 bool RecordStore::isReadOnly() const {
     return impl_->readOnly;
+}
+
+std::string RecordStore::takeWriteFailure() {
+    return std::exchange(impl_->writeFailure, std::string());
+}
+
+bool RecordStore::takeRefusedWrite() {
+    return std::exchange(impl_->refusedWrite, false);
+}
+
+void RecordStore::setWriteProblemHandler(std::function<void()> handler) {
+    impl_->problemHandler = std::move(handler);
 }
 
 const std::filesystem::path& RecordStore::path() const {

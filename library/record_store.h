@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,16 @@ public:
     StoreOpenError lastOpenError() const;
     bool isOpen() const;
     bool isReadOnly() const;
+
+    /// The system's reason (GB18030) why a write failed since the last call, which forgets it;
+    /// empty when every write went through. A failed write takes the rest of its transaction
+    /// with it, and the records are read back from the files, so the store holds what they hold.
+    std::string takeWriteFailure();
+    /// Whether a write was refused since the last call because the store is open read-only.
+    bool takeRefusedWrite();
+    /// Called whenever a write fails or is refused, so that the caller can settle it once the
+    /// command that wrote has ended.
+    void setWriteProblemHandler(std::function<void()> handler);
     const std::filesystem::path& path() const;
     /// The ".edt" file that belongs to an ".edb" path: same base name, extension ".edt".
     static std::filesystem::path memoPathFor(const std::filesystem::path& edbPath);

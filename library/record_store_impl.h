@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,9 @@ struct RecordStore::Impl {
     bool poisoned = false;  // a write of the open transaction failed: skip the rest of it
     StoreObserver* observer = nullptr;
     bool writesNoted = false;  // the observer heard of writes inside the open Transaction
+    std::string writeFailure;  // why the first failed write since it was last taken failed
+    bool refusedWrite = false;
+    std::function<void()> problemHandler;
 
     // Per field: UPDATE of the fixed column, or UPSERT of the memo column; memo reads.
     std::vector<sqlite::Statement> writeStatements;
@@ -84,6 +88,9 @@ struct RecordStore::Impl {
     /// Tells the observer about a write that went through; writesEnded() follows at once unless
     /// a Transaction is open.
     void noteWrite(std::int64_t recordId, int field);
+    /// Keeps the reason of the failure that just happened (before a rollback replaces it).
+    void noteFailure();
+    void noteRefusal();
 
     // --- Opening (record_store_open.cpp) --------------------------------------------------------
     bool open(const std::filesystem::path& edbPath, bool readOnlyOpen);

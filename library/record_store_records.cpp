@@ -13,6 +13,9 @@ namespace codelark {
 int RecordStore::addRecord(const std::vector<std::string>& values) {
     Impl& d = *impl_;
     if (!d.isOpen() || d.readOnly) {
+        if (d.readOnly) {
+            d.noteRefusal();
+        }
         return 0;
     }
     d.begin();  // the record and its memo texts land together
@@ -184,7 +187,11 @@ void RecordStore::purgeDeleted() {
 
 void RecordStore::clearStore() {
     Impl& d = *impl_;
-    if (!d.isOpen() || d.readOnly || d.rowids.empty()) {
+    if (!d.isOpen() || d.rowids.empty()) {
+        return;
+    }
+    if (d.readOnly) {
+        d.noteRefusal();
         return;
     }
     d.begin();

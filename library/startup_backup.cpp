@@ -82,6 +82,23 @@ void makeStartupCopies(const std::filesystem::path& edbPath) {
     copyReplacing(edtPathFor(edbPath), edtBackupPathFor(edbPath));
 }
 
+LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesystem::path& edbPath,
+                                      bool readOnly) {
+    LibraryStartOptions options;
+    options.readOnly = readOnly;
+    options.whenOpened = [&library, &edbPath] {
+        // Opened read-only (a code file that is missing or not its own) it is no whole store.
+        if (!library.store().isReadOnly()) {
+            copyReplacing(edbPath, edbBackupPathFor(edbPath));
+            copyReplacing(edtPathFor(edbPath), edtBackupPathFor(edbPath));
+        }
+    };
+    LibraryStartResult result = library.openOrCreateAtStart(edbPath, options);
+    result.offerRestore = !result.movedAsideEdb.empty() && present(edbBackupPathFor(edbPath)) &&
+                          present(edtBackupPathFor(edbPath));
+    return result;
+}
+
 RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem::path& edbPath) {
     library.store().closeStore();
     const std::filesystem::path edtPath = edtPathFor(edbPath);

@@ -17,6 +17,13 @@ std::filesystem::path edtBackupPathFor(const std::filesystem::path& edbPath);
 /// silently; an earlier copy then stays.
 void makeStartupCopies(const std::filesystem::path& edbPath);
 
+/// The start: a store that opens whole is copied onto its start-up copies before anything is
+/// written to it; a store that does not open never replaces them. When the store turned out
+/// damaged and copies exist, the result offers to put them back. A read-only start (a folder
+/// that cannot be written) makes no copies.
+LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesystem::path& edbPath,
+                                      bool readOnly = false);
+
 enum class RestoreOutcome {
     CopyFailed,  // the store stays closed
     OpenFailed,  // copied back, but the restored store did not open

@@ -28,6 +28,11 @@ void restoreBackup(Workspace& ws, const std::filesystem::path& storePath) {
                MessageButtons::OkCancel, MessageIcon::Question) != Answer::Ok) {
         return;
     }
+    restoreStartupCopy(ws, storePath);
+}
+
+void restoreStartupCopy(Workspace& ws, const std::filesystem::path& storePath) {
+    UserInterface& ui = ws.ui;
     // The text view belongs to a node of the store being replaced.
     ws.display.shownRecord = 0;
     ws.display.suppressWriteBack = false;

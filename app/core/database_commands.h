@@ -13,6 +13,8 @@ namespace codelark::app {
 /// the failure or success message. Nothing typed into the text view reaches the restored store:
 /// afterwards no node is shown until the user selects one.
 void restoreBackup(Workspace& ws, const std::filesystem::path& storePath);
+/// The same without the question, for the start that found the store damaged.
+void restoreStartupCopy(Workspace& ws, const std::filesystem::path& storePath);
 /// The four paragraphs about the automatic restore.
 void explainRestore(UserInterface& ui);
 /// The three paragraphs about backing up by hand.

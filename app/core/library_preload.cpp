@@ -6,8 +6,10 @@ namespace codelark::app {
 
 std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths) {
     auto opened = std::make_unique<OpenedLibrary>();
-    makeStartupCopies(paths.storePath);
-    opened->warning = opened->library.openOrCreateAtStart(paths.storePath).warning;
+    const LibraryStartResult result =
+        openLibraryAtStart(opened->library, paths.storePath, paths.readOnly);
+    opened->warning = result.warning;
+    opened->offerRestore = result.offerRestore;
     return opened;
 }
 

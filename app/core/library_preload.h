@@ -20,6 +20,8 @@ struct OpenedLibrary {
     CodeLibrary library{store, tree};
     /// The start's warning (GB18030), shown by the window; empty when the library opened.
     std::string warning;
+    /// The store was damaged and moved aside: the warning offers to put the start-up copy back.
+    bool offerRestore = false;
 };
 
 /// Makes the start-up copies of the store, then opens or creates the library and loads its tree.

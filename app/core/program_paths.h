@@ -15,6 +15,8 @@ struct ProgramPaths {
     std::filesystem::path settingsPath;  // "Codelark.ini"
     std::filesystem::path pagePath;      // "$ide.Html"
     std::filesystem::path lockPath;      // "Codelark.lock": one running program per directory
+    /// The directory holds a library but cannot be written: the library opens read-only.
+    bool readOnly = false;
 };
 
 ProgramPaths pathsIn(const std::filesystem::path& directory);

@@ -30,6 +30,9 @@ public:
                                                 const std::filesystem::path& /*start*/) {
         return {};
     }
+    /// A write to the store failed or was refused: once the running command (if any) has ended,
+    /// the window calls Workbench::settleStoreFaults.
+    virtual void storeWriteProblem() {}
 };
 
 }  // namespace codelark::app

@@ -2,9 +2,14 @@
 
 #include "app/core/about_text.h"
 #include "app/core/command_bindings.h"
+#include "app/core/database_commands.h"
 #include "app/core/folder_commands.h"
 #include "app/core/settings_keys.h"
+#include "app/core/store_faults.h"
 #include "library/startup_backup.h"
+#include "text/gb_literal.h"
+
+#include <utility>
 
 namespace codelark::app {
 
@@ -33,15 +38,50 @@ Workbench::~Workbench() {
 
 void Workbench::openLibraryAtStart() {
     if (!preloaded_) {
-        makeStartupCopies(paths_.storePath);
-        opened_->warning = library().openOrCreateAtStart(paths_.storePath).warning;
+        const LibraryStartResult result =
+            codelark::openLibraryAtStart(library(), paths_.storePath, paths_.readOnly);
+        opened_->warning = result.warning;
+        opened_->offerRestore = result.offerRestore;
     }
     preloaded_ = false;
-    if (!opened_->warning.empty()) {
-        ui_.showMessage(opened_->warning, MessageIcon::Warning);
-        opened_->warning.clear();
+    const std::string warning = std::exchange(opened_->warning, std::string());
+    if (std::exchange(opened_->offerRestore, false)) {
+        if (ui_.ask(warning + "\r\n\r\n" + GB("要用程序上次启动时自动创建的副本恢复数据库吗？"),
+                    MessageButtons::YesNo, MessageIcon::Question) == Answer::Yes) {
+            restoreStartupCopy(workspace_, paths_.storePath);
+        }
+    } else if (!warning.empty()) {
+        ui_.showMessage(warning, MessageIcon::Warning);
     }
+    store().setWriteProblemHandler([this] {
+        // The node the user was on when the command began to go wrong, before it changed the
+        // selection to what it could not store.
+        if (problemRecord_ < 0) {
+            problemRecord_ = commandDepth_ > 0 ? commandRecord_ : selectedRecord();
+        }
+        window_.storeWriteProblem();
+    });
     syncWithFolder(*this, SyncMoment::Start);
+}
+
+int Workbench::selectedRecord() const {
+    const int selected = opened_->tree.selected();
+    return selected > 0 ? opened_->tree.value(selected) : 0;
+}
+
+void Workbench::runCommand(CommandId command) {
+    if (commandDepth_++ == 0) {
+        commandRecord_ = selectedRecord();
+    }
+    commands_.run(command);
+    if (--commandDepth_ == 0) {
+        settleStoreFaults();
+    }
+}
+
+bool Workbench::settleStoreFaults() {
+    const int record = std::exchange(problemRecord_, -1);
+    return !closed_ && app::settleStoreFaults(workspace_, record);
 }
 
 void Workbench::restoreSelection() {

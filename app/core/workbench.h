@@ -49,8 +49,9 @@ public:
     Workbench& operator=(const Workbench&) = delete;
 
     // --- Start, in this order (the window restores its layout after them) ---------------------
-    /// Makes the start-up copies, then opens or creates the library (warning on failure); with
-    /// a preloaded library only its warning is left to show.
+    /// Opens or creates the library, copying a store that opens onto the start-up copies
+    /// (warning on failure; a damaged store's warning offers to put the copies back); with a
+    /// preloaded library only its warning is left to show.
     void openLibraryAtStart();
     /// Makes the saved tab current and selects the saved tree item.
     void restoreSelection();
@@ -69,6 +70,12 @@ public:
     /// Stores the text view's edits into the shown node now, as a selection change would; the
     /// window calls it once typing has paused, so that a crash loses little.
     void storeEditedCode();
+    /// Runs a command through the command table; afterwards a failed or refused write of it is
+    /// settled, showing again the node that was selected when it began.
+    void runCommand(CommandId command);
+    /// After a command or an event that may have written: a failed or refused write is reported
+    /// and the tree and text view show again what the store holds. False when none was.
+    bool settleStoreFaults();
     /// The user made another tab current.
     void tabChosen(int tab);
     /// Whether work is left for quiet moments between commands (the "上级" values that a large
@@ -110,6 +117,8 @@ public:
     void setFindWindow(search::FindWindow* window) { findWindow_ = window; }
 
 private:
+    int selectedRecord() const;
+
     ProgramPaths paths_;
     UserInterface& ui_;
     WindowControls& window_;
@@ -132,6 +141,9 @@ private:
     dialogs::TextInputService* textInput_ = nullptr;
     search::FindWindow* findWindow_ = nullptr;
     bool closed_ = false;
+    int problemRecord_ = -1;  // selected when a write first went wrong; -1 while none did
+    int commandDepth_ = 0;
+    int commandRecord_ = 0;  // selected when the running command began
 };
 
 }  // namespace codelark::app

@@ -1046,6 +1046,11 @@ def fault_sigkill_rounds(d):
             done.append(got[-1])
 
 
+import sessions_store_faults  # noqa: E402
+
+sessions_store_faults.register(session, new_program, lambda: ARGS["program"], select, SUBROUTINE)
+
+
 def main():
     # Sessions kept in modules of their own register themselves when imported.
     import sessions_pages  # noqa: F401

@@ -1,0 +1,137 @@
+// Commands on a store that cannot take a write: every file the program writes is held at zero
+// bytes by the process's file-size limit, the way a full disk refuses the first byte. Each
+// command must report the failure once, bring the tree and the text view back to what the store
+// holds, and leave the files as they were.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
+
+#include "app/core/store_faults.h"
+#include "app/core/workbench.h"
+#include "tests/app/fake_window_controls.h"
+#include "tests/library/library_test_support.h"
+#include "tests/support/fake_user_interface.h"
+#include "tests/support/gb.h"
+#include "tests/support/temp_dir.h"
+
+namespace codelark::app {
+namespace {
+
+namespace fs = std::filesystem;
+using codelark::testing::gb;
+
+/// While it lives, no file of this process grows beyond `bytes` (writes past it fail, EFBIG).
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+std::string storedTree(const fs::path& edb) {
+    codelark::testing::Library lib;
+    return lib.library.openReadOnly(edb) ? codelark::testing::dumpTree(lib.library) : "not open";
+}
+
+class StoreFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bench = std::make_unique<Workbench>(pathsIn(dir.path()), ui, window);
+        bench->openLibraryAtStart();
+        CodeLibrary& library = bench->library();
+        CodeLibrary::Command command(library);
+        library.addNode(0, gb("夹"), 0);
+        library.addNode(1, gb("甲"), 2, gb(".子程序 甲\r\n"));
+        library.addNode(1, gb("乙"), 2, gb(".子程序 乙\r\n"));
+        bench->tree().setExpanded(1, true);
+    }
+
+    std::unique_ptr<Workbench> bench;
+    codelark::testing::TempDir dir;
+    codelark::testing::FakeUserInterface ui;
+    testing::FakeWindowControls window;
+};
+
+TEST_F(StoreFaultsTest, EveryFailedWriteIsReportedAndTheScreenShowsWhatIsStored) {
+    const std::string big = gb(".子程序 大\r\n' ") + std::string(300000, 'x') + "\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(Workbench&, codelark::testing::FakeUserInterface&)> act;
+        int shownAfter = 2;  // the item selected before, unless the user selected another
+    };
+    const Case cases[] = {
+        {"new node", [](Workbench& b, auto&) { b.runCommand(CommandId::NewSubroutine); }},
+        {"paste as new node",
+         [&big](Workbench& b, auto& fake) {
+             fake.clipboard = big;
+             b.runCommand(CommandId::PasteAsNewAuto);
+         }},
+        {"rename", [](Workbench& b, auto&) { b.treeEvents().labelEdited(2, gb("改名")); }},
+        {"delete", [](Workbench& b, auto&) { b.runCommand(CommandId::DeleteNode); }},
+        {"move down", [](Workbench& b, auto&) { b.runCommand(CommandId::MoveDown); }},
+        {"convert", [](Workbench& b, auto&) { b.runCommand(CommandId::ConvertToDllCommand); }},
+        {"code edited, then another node selected",
+         [](Workbench& b, auto& fake) {
+             fake.code = gb(".子程序 甲改\r\n");
+             b.tree().select(3);
+         },
+         3},
+    };
+    const fs::path edb = dir / "Codelark.edb";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bench->tree().select(2);
+        const std::string before = storedTree(edb);
+        ui.messages.clear();
+        {
+            FileSizeLimit full(0);
+            c.act(*bench, ui);
+            bench->settleStoreFaults();  // after the events that are no command
+        }
+        ASSERT_EQ(ui.messages.size(), 1U);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(ui.messages[0].text.rfind(gb("保存失败：磁盘已满或不可写……"), 0), 0U);
+        EXPECT_GT(ui.messages[0].text.size(), gb("保存失败：磁盘已满或不可写……").size() + 8);
+        // The tree on screen, the files and a fresh read of them agree.
+        EXPECT_EQ(codelark::testing::dumpTree(bench->library()), before);
+        EXPECT_EQ(storedTree(edb), before);
+        const int shown = bench->tree().selected();
+        ASSERT_EQ(shown, c.shownAfter);
+        EXPECT_EQ(ui.code, bench->library().readItemField(shown, kFieldCode));
+        EXPECT_FALSE(bench->settleStoreFaults());  // reported once
+    }
+    // With room again the same commands store.
+    bench->tree().select(2);
+    bench->runCommand(CommandId::NewSubroutine);
+    EXPECT_FALSE(bench->settleStoreFaults());
+    EXPECT_NE(storedTree(edb).find(codelark::testing::utf8(gb("新命令"))), std::string::npos);
+}
+
+TEST_F(StoreFaultsTest, ARefusedWriteOfAReadOnlyLibraryIsTheStatusBarsMessage) {
+    bench->closeDown(window.layout);
+    ProgramPaths paths = pathsIn(dir.path());
+    paths.readOnly = true;
+    codelark::testing::FakeUserInterface readOnlyUi;
+    Workbench readOnly(paths, readOnlyUi, window);
+    readOnly.openLibraryAtStart();
+    readOnly.tree().select(2);
+    const std::string before = codelark::testing::dumpTree(readOnly.library());
+    readOnly.runCommand(CommandId::NewSubroutine);
+    EXPECT_EQ(readOnlyUi.statusTexts[2], readOnlyRefusalText());
+    EXPECT_EQ(codelark::testing::dumpTree(readOnly.library()), before);
+}
+
+}  // namespace
+}  // namespace codelark::app
