@@ -1011,7 +1011,7 @@ def fault_full_disk(d):
                 pass
         d.set_clipboard((SUBROUTINE + "' " + "x" * 400000 + "\n").encode("utf-8"))
         d.key("Home", "alt+0")
-        p.settle(2)
+        p.answer("Return")  # the paste is reported as not saved
         check(p.proc.poll() is None, "the program ended on a full disk: " + p.log())
         os.remove(os.path.join(mount, "filler"))
         p.close()
