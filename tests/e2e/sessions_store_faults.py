@@ -106,8 +106,6 @@ def _run_full_disk(d, p, mount, select, subroutine):
         before = _tree_pixels(p)
         act()
         p.answer("Return", shot="fault_full_disk_commands-" + what)
-        if what == "move":
-            d.key("Up")  # the tree control took Shift+Down on to the next row, as it does
         p.settle()
         check(p.proc.poll() is None, what + ": the program ended: " + p.log())
         check(p.names() == stored, "%s: the store changed: %r" % (what, p.names()))
