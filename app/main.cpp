@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <cstring>
@@ -53,8 +54,19 @@ int run(int argc, char* argv[]) {
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
                      &MainWindow::bringToFront);
     QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
+    // Asked to stop by the system, or the desktop session ending: closed as the user closes it.
+    watchStopSignals(&window, [&window] { window.closeWhenIdle(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.closeWhenIdle(); });
+    // The window system's library ends the process itself when its connection breaks.
+    runBeforeExit([&window, &instance] {
+        window.closeDownNow();
+        instance.reset();
+    });
     window.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    runBeforeExit({});
+    return code;
 }
 
 // The two questions a program answers without starting: no window, no library, no lock.

@@ -229,6 +229,13 @@ void MainWindow::runClosingSequence() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closed from outside while a command runs (its event loop lets the window manager's close
+    // through): the command stops first, and then the window closes.
+    if (closingFromCode_ == 0 && commandInProgress()) {
+        event->ignore();
+        closeWhenIdle();
+        return;
+    }
     runClosingSequence();
     event->accept();
     // Closed from the tray icon while hidden, no window-closed signal would end the program.
@@ -236,7 +243,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::closeWindow() {
+    // The exit command and the tray icon close at once: nothing runs after them.
+    ++closingFromCode_;
     close();
+    --closingFromCode_;
 }
 
 }  // namespace codelark::app

@@ -99,6 +99,15 @@ public:
     void setBusy(bool busy) override;
     void keepResponsive() override;
     void showProgress(std::size_t done, std::size_t total) override;
+    void setStoppable(bool stoppable) override;
+    bool stopRequested() override;
+
+    /// Closes the window as the user would, once the command in progress has ended: asked by
+    /// the system (a stop signal, the end of the desktop session). A running search stops, open
+    /// dialogs are cancelled, and no question is asked meanwhile.
+    void closeWhenIdle();
+    /// The process ends now, without its event loop: the closing sequence runs at once.
+    void closeDownNow();
 
     // WindowControls
     LayoutState layoutState() const override;
@@ -119,6 +128,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWidgets();
@@ -132,6 +142,8 @@ private:
     void setOuterGeometry(const Rect& outer);
     void showFileMenu(const QPoint& globalPos);
     void scheduleIdleWork();
+    bool commandInProgress() const;
+    void cancelOpenDialogs();
 
     MainWindowOptions options_;
     std::unique_ptr<ImageList> images_;
@@ -159,6 +171,11 @@ private:
     int settingTab_ = 0;  // the tab is being set from code, not by the user
     int busy_ = 0;
     QElapsedTimer busySince_;  // since the busy cursor came up
+    int stoppable_ = 0;
+    bool stopRequested_ = false;
+    bool closeRequested_ = false;
+    int closingFromCode_ = 0;
+    QTimer* closeTimer_ = nullptr;
     /// The outer frame asked for before the window manager told the frame's size.
     std::optional<Rect> pendingOuter_;
 };

@@ -74,6 +74,10 @@ Answer answerOf(int button) {
 }  // namespace
 
 Answer MainWindow::ask(std::string_view text, MessageButtons buttons, MessageIcon icon) {
+    // The program is on its way out: nobody is there to answer.
+    if (closeRequested_) {
+        return buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
+    }
     if (options_.messageBox) {
         return options_.messageBox(text, buttons, icon);
     }
@@ -146,7 +150,9 @@ void MainWindow::setCurrentTab(int tab) {
 void MainWindow::keepResponsive() {
     // The running command owns the library: no idle work in between.
     ++commandsRunning_;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A stoppable command reads the keys for Esc; its event filter drops the rest.
+    QCoreApplication::processEvents(stoppable_ > 0 ? QEventLoop::AllEvents
+                                                   : QEventLoop::ExcludeUserInputEvents);
     --commandsRunning_;
 }
 

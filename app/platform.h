@@ -2,6 +2,9 @@
 // The little the program needs from the operating system beyond Qt.
 
 #include <filesystem>
+#include <functional>
+
+class QObject;
 
 namespace codelark::app {
 
@@ -12,5 +15,15 @@ bool runningAsSuperuser();
 /// The directory of the running program, known before the application object exists; empty
 /// where the system does not tell (the caller then asks Qt once the application exists).
 std::filesystem::path executableDirectory();
+
+/// The system asking the program to stop (SIGTERM, SIGHUP, SIGINT) calls `stop` on the thread
+/// of `context`, from its event loop, so that the program can end as a closed window does. The
+/// signal handler itself only writes into a pipe that the event loop watches. Call it once the
+/// web engine has started: it puts the default handlers back as it starts.
+void watchStopSignals(QObject* context, std::function<void()> stop);
+
+/// Runs `last` when the process ends through exit() while it is set, as the window system's
+/// library does when its connection breaks at the end of the desktop session. Empty to unset.
+void runBeforeExit(std::function<void()> last);
 
 }  // namespace codelark::app

@@ -1,9 +1,6 @@
 // codelark-cli declaration [FILE]
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -25,10 +22,11 @@ int runDeclarationCommand(int argc, char** argv) {
         return argc > 1 ? 2 : 0;
     }
     const char* path = argc == 1 ? argv[0] : nullptr;
-    const std::optional<std::string> input = readInput(path);
+    std::string reason;
+    const std::optional<std::string> input = readInput(path, reason);
     if (!input) {
-        std::fprintf(stderr, "codelark-cli: cannot read '%s'\n", path);
-        return 2;
+        reportUnreadable("declaration", path, reason);
+        return 1;
     }
     const clipboard::Declaration d = clipboard::parseDeclaration(*input, true);
     if (!d.found) {

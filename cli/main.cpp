@@ -1,6 +1,7 @@
 // codelark-cli: drives the program's own code from the command line.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "cli/cli_commands.h"
@@ -49,7 +50,14 @@ int main(int argc, char** argv) {
                 return 0;
             }
         }
-        return entry.run(argc - 2, argv + 2);
+        // Whatever escapes a subcommand (memory running out on a huge input) ends it with one
+        // line, not an abort.
+        try {
+            return entry.run(argc - 2, argv + 2);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "codelark-cli %s: %s\n", command, e.what());
+            return 1;
+        }
     }
     return usageError("", std::string("unknown command '") + command + "'");
 }

@@ -1,9 +1,6 @@
 // codelark-cli regex PATTERN [--ignore-case] [--multiline] [--global] [--utf8] [FILE]
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -21,7 +18,10 @@ int usage() {
         "usage: codelark-cli regex PATTERN [--ignore-case] [--multiline] [--global] [--utf8] "
         "[FILE]\n"
         "  PATTERN is UTF-8; the text is read as GB18030 from FILE or standard input (as UTF-8\n"
-        "  with --utf8). Prints the match count, then one JSON line per match.\n",
+        "  with --utf8). Prints the match count, then one JSON line per match.\n"
+        "  Exits with 1 when the text cannot be read, 2 when the engine rejects the pattern, and\n"
+        "  3 when the run reached the engine's work cap (the matches found before it are\n"
+        "  printed).\n",
         stderr);
     return 2;
 }
@@ -59,16 +59,21 @@ int runRegexCommand(int argc, char** argv) {
     if (pattern == nullptr) {
         return usage();
     }
-    const std::optional<std::string> input = readInput(path);
+    std::string reason;
+    const std::optional<std::string> input = readInput(path, reason);
     if (!input) {
-        std::fprintf(stderr, "codelark-cli: cannot read '%s'\n", path);
-        return 2;
+        reportUnreadable("regex", path, reason);
+        return 1;
     }
     const std::string subject = utf8 ? text::fromUtf8(*input) : *input;
 
     search::RegexMatcher matcher;
     matcher.create(text::fromUtf8(pattern), ignoreCase, multiline, global);
     const int count = matcher.execute(subject);
+    if (const std::string rejected = matcher.rejectReason(); !rejected.empty()) {
+        std::fprintf(stderr, "codelark-cli regex: invalid pattern: %s\n", rejected.c_str());
+        return 2;
+    }
     std::string out = std::to_string(count) + "\n";
     const int groups = matcher.subMatchCount();
     for (int i = 1; i <= count; ++i) {
@@ -79,6 +84,13 @@ int runRegexCommand(int argc, char** argv) {
         out += "]}\n";
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
+    if (matcher.lastRunCapped()) {
+        std::fputs(
+            "codelark-cli regex: the run reached the engine's work cap before the end of the "
+            "text\n",
+            stderr);
+        return 3;
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_io.h"
 #include "render/ide_renderer.h"
 #include "text/gb_text.h"
 
@@ -87,6 +88,11 @@ int runRenderCommand(int argc, char** argv) {
         }
     }
 
+    // A directory or a file that cannot be opened is refused before any reading starts.
+    if (const std::string reason = unreadableReason(path); !reason.empty()) {
+        reportUnreadable("render", path, reason);
+        return 1;
+    }
     std::string input;
     if (!readAll(path, input)) {
         std::fprintf(stderr, "codelark-cli render: cannot read '%s'\n", path ? path : "-");

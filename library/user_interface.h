@@ -54,6 +54,23 @@ public:
         (void)done;
         (void)total;
     }
+    /// Around a long command that may be stopped: meanwhile keepResponsive also reads the keys,
+    /// and Esc (or the program being asked to end) stops it; other input is dropped.
+    virtual void setStoppable(bool stoppable) { (void)stoppable; }
+    /// Whether the stoppable command in progress should stop now.
+    virtual bool stopRequested() { return false; }
+};
+
+/// Makes the command stoppable for the lifetime of the object.
+class StoppableScope final {
+public:
+    explicit StoppableScope(UserInterface& ui) : ui_(ui) { ui_.setStoppable(true); }
+    ~StoppableScope() { ui_.setStoppable(false); }
+    StoppableScope(const StoppableScope&) = delete;
+    StoppableScope& operator=(const StoppableScope&) = delete;
+
+private:
+    UserInterface& ui_;
 };
 
 /// Shows the busy cursor for the lifetime of the object.

@@ -35,7 +35,12 @@ public:
         EcmaTranslation result;
         scanGroups();
         disjunction(0);
-        if (failed_ || c_.pos != p_.size()) {
+        if (!failed_ && c_.pos != p_.size()) {
+            fail("unmatched ')'");
+        }
+        if (failed_) {
+            result.error = error_;
+            result.errorOffset = errorAt_;
             return result;
         }
         closeRun();
@@ -52,7 +57,14 @@ public:
 private:
     bool atEnd() const { return c_.atEnd(); }
     char32_t peek(std::size_t ahead = 0) const { return c_.peek(ahead); }
-    void fail() { failed_ = true; }
+    // The first reason counts: later ones follow from it.
+    void fail(const char* reason) {
+        if (!failed_) {
+            error_ = reason;
+            errorAt_ = c_.pos;
+        }
+        failed_ = true;
+    }
 
     // Group numbers and names are known before parsing: a back reference may come first.
     void scanGroups() {
@@ -89,7 +101,7 @@ private:
 
     void disjunction(int depth) {
         if (depth > kMaxDepth) {
-            fail();
+            fail("groups nested too deeply");
             return;
         }
         alternative(depth);
@@ -132,11 +144,11 @@ private:
             case '*':
             case '+':
             case '?':
-                fail();  // nothing to repeat
+                fail("nothing to repeat");
                 return;
             case '{':
                 if (quantifierStartsAt(p_, c_.pos) && peek() == '{') {
-                    fail();
+                    fail("nothing to repeat");
                     return;
                 }
                 ++c_.pos;
@@ -156,7 +168,7 @@ private:
                 ++c_.pos;
                 const std::optional<AtomEscape> e = atomEscape();
                 if (!e) {
-                    fail();
+                    fail("invalid escape");
                     return;
                 }
                 if (e->kind == AtomEscape::Literal) {
@@ -184,12 +196,14 @@ private:
         }
         bool invalid = false;
         const std::optional<Quantifier> q = readQuantifier(c_, invalid);
-        failed_ = failed_ || invalid;
+        if (invalid) {
+            fail("numbers out of order in {} quantifier");
+        }
         if (failed_) {
             return;
         }
         if (q && !quantifiable) {
-            fail();
+            fail("nothing to repeat");
             return;
         }
         if (q) {
@@ -199,7 +213,7 @@ private:
             }
             appendPcreQuantifier(out_, *q);
             if (quantifierStartsAt(p_, c_.pos)) {
-                fail();  // a quantifier after a quantifier
+                fail("nothing to repeat");  // a quantifier after a quantifier
                 return;
             }
         }
@@ -225,12 +239,12 @@ private:
             } else if (k == '<') {
                 c_.pos += 2;
                 if (!groupName()) {
-                    fail();
+                    fail("invalid group name");
                     return;
                 }
                 out_ += '(';
             } else {
-                fail();
+                fail("invalid group");
                 return;
             }
         } else {
@@ -239,7 +253,7 @@ private:
         }
         disjunction(depth + 1);
         if (failed_ || peek() != ')' || atEnd()) {
-            fail();
+            fail("missing )");
             return;
         }
         ++c_.pos;
@@ -358,14 +372,14 @@ private:
         while (!failed_ && !atEnd() && peek() != ']') {
             const std::optional<ClassItem> a = classAtom();
             if (!a) {
-                fail();
+                fail("invalid escape in character class");
                 return;
             }
             if (peek() == '-' && c_.has(1) && peek(1) != ']') {
                 ++c_.pos;
                 const std::optional<ClassItem> b = classAtom();
                 if (!b) {
-                    fail();
+                    fail("invalid escape in character class");
                     return;
                 }
                 if (a->escape != 0 || b->escape != 0) {
@@ -374,7 +388,7 @@ private:
                     cls.items.push_back({U'-', U'-', 0});
                     cls.items.push_back(*b);
                 } else if (a->low > b->low) {
-                    fail();
+                    fail("range out of order in character class");
                     return;
                 } else {
                     cls.items.push_back({a->low, b->low, 0});
@@ -384,7 +398,7 @@ private:
             }
         }
         if (failed_ || atEnd()) {
-            fail();
+            fail("missing ]");
             return;
         }
         ++c_.pos;  // ']'
@@ -494,6 +508,8 @@ private:
     bool ignoreCase_;
     bool multiline_;
     bool failed_ = false;
+    std::string error_;
+    std::size_t errorAt_ = 0;
     std::string out_;
     int groupCount_ = 0;
     int openedGroups_ = 0;

@@ -15,6 +15,9 @@ namespace codelark::search {
 struct EcmaTranslation {
     /// False when ECMAScript rejects the pattern.
     bool valid = false;
+    /// Why it was rejected, and at which character of the pattern.
+    std::string error;
+    std::size_t errorOffset = 0;
     /// The PCRE2 pattern, UTF-8; compile with PCRE2_UTF, PCRE2_MATCH_UNSET_BACKREF and, when
     /// ignoring case, PCRE2_CASELESS.
     std::string pcre2Pattern;

@@ -19,8 +19,10 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Work caps per engine call: enough for any sensible pattern, small enough that a pattern with
-// catastrophic backtracking gives up within a fraction of a second.
+// Work caps per starting position: enough for any sensible pattern, small enough that a pattern
+// with catastrophic backtracking gives up at one position within a few hundredths of a second.
+// PCRE2 starts counting afresh at every position, so the call as a whole is held to
+// kRunTimeBudget, looked at each time the engine tries a new starting position.
 constexpr uint32_t kMatchLimit = 5'000'000;
 constexpr uint32_t kHeapLimitKib = 64 * 1024;
 // Machine code pays off only once an engine has read a fair amount of text; until then the
@@ -29,6 +31,27 @@ constexpr std::size_t kJitAfterBytes = 128 * 1024;
 constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE kJitStackMax = 8 * 1024 * 1024;
 constexpr uint32_t kParensNestLimit = 1000;
+
+using Clock = std::chrono::steady_clock;
+
+// Looked at by the callout that leads the pattern, on every attempt at a new starting position.
+struct RunBudget {
+    Clock::time_point deadline;
+    uint32_t attempts = 0;
+
+    bool spent() const { return Clock::now() >= deadline; }
+};
+
+int onAttempt(pcre2_callout_block* /*block*/, void* data) {
+    auto* budget = static_cast<RunBudget*>(data);
+    // Each attempt is held to kMatchLimit steps, so a few of them between two looks at the clock
+    // cannot overrun the budget by much; most attempts fail at once, and the clock costs more.
+    constexpr uint32_t kAttemptsPerLook = 8;
+    if (++budget->attempts % kAttemptsPerLook != 0) {
+        return 0;
+    }
+    return budget->spent() ? PCRE2_ERROR_MATCHLIMIT : 0;
+}
 
 // First-match runs over long texts convert and match a growing front part first.
 constexpr std::size_t kGrowingThreshold = 64 * 1024;
@@ -98,6 +121,7 @@ struct RegexEngine::Compiled {
     Utf8Mirror mirror;
     std::size_t bytesRead = 0;
     uint32_t jitModes = 0;
+    RunBudget budget;
 
     ~Compiled() {
         pcre2_jit_stack_free(jitStack);
@@ -133,6 +157,7 @@ struct RegexEngine::Compiled {
     }
 
     // ECMAScript's global run: after an empty match the next search starts one character on.
+    // False when a call reached the cap; `spans` then holds the matches completed before.
     bool collectAll(bool global, std::vector<std::size_t>& spans) {
         mirror.convertAll();
         noteRead(mirror.utf8().size(), PCRE2_JIT_COMPLETE);
@@ -152,6 +177,9 @@ struct RegexEngine::Compiled {
             }
             const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
             pos = ovector[1] == ovector[0] ? nextCharEnd(subject, ovector[1]) : ovector[1];
+            if (budget.spent()) {
+                return pos > subject.size();
+            }
         }
         return true;
     }
@@ -204,11 +232,13 @@ bool RegexEngine::compile() {
     const EcmaTranslation t =
         translateEcmaPattern(codePoints(gbToUtf8(pattern_)), ignoreCase_, multiline_);
     if (!t.valid) {
+        rejectReason_ = t.error + " at character " + std::to_string(t.errorOffset + 1);
         return false;
     }
     auto c = std::make_unique<Compiled>();
     pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
     if (cc == nullptr) {
+        rejectReason_ = "out of memory";
         return false;
     }
     pcre2_set_parens_nest_limit(cc, kParensNestLimit);
@@ -217,19 +247,29 @@ bool RegexEngine::compile() {
     PCRE2_SIZE errorOffset = 0;
     const uint32_t options =
         PCRE2_UTF | PCRE2_MATCH_UNSET_BACKREF | (ignoreCase_ ? PCRE2_CASELESS : 0);
-    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.pcre2Pattern.data()),
-                            t.pcre2Pattern.size(), options, &error, &errorOffset, cc);
+    // The callout in front runs once for every starting position the engine tries.
+    const std::string budgeted = "(?C1)(?:" + t.pcre2Pattern + ")";
+    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(budgeted.data()), budgeted.size(), options,
+                            &error, &errorOffset, cc);
     pcre2_compile_context_free(cc);
     if (c->code == nullptr) {
+        PCRE2_UCHAR message[256];
+        if (pcre2_get_error_message(error, message, sizeof message) > 0) {
+            rejectReason_ = reinterpret_cast<const char*>(message);
+        } else {
+            rejectReason_ = "rejected by the engine";
+        }
         return false;
     }
     c->matchData = pcre2_match_data_create_from_pattern(c->code, nullptr);
     c->matchContext = pcre2_match_context_create(nullptr);
     if (c->matchData == nullptr || c->matchContext == nullptr) {
+        rejectReason_ = "out of memory";
         return false;
     }
     pcre2_set_match_limit(c->matchContext, kMatchLimit);
     pcre2_set_heap_limit(c->matchContext, kHeapLimitKib);
+    pcre2_set_callout(c->matchContext, onAttempt, &c->budget);
     c->groupCount = t.groupCount;
     c->groupNames = t.groupNames;
     c->required = requiredSearchers(t.requiredTexts, ignoreCase_);
@@ -239,17 +279,19 @@ bool RegexEngine::compile() {
 
 std::vector<std::size_t> RegexEngine::findSpans(std::string_view text) {
     std::vector<std::size_t> spans;
+    lastRunCapped_ = false;
     Compiled& c = *compiled_;
     for (const ByteSearcher& required : c.required) {
         if (required.find(text) == npos) {
             return spans;
         }
     }
+    c.budget.deadline = Clock::now() + runTimeBudget(text.size());
     c.mirror.reset(text);
     const bool done = (!global_ && text.size() > kGrowingThreshold) ? c.collectFirst(spans)
                                                                     : c.collectAll(global_, spans);
-    if (!done) {
-        spans.clear();
+    lastRunCapped_ = !done;
+    if (spans.empty()) {
         return spans;
     }
     // Back to byte offsets of the original text.
@@ -302,7 +344,10 @@ std::optional<std::string> RegexEngine::replace(std::string_view text,
     if (!compile()) {
         return std::nullopt;
     }
-    const std::vector<std::size_t> spans = findSpans(text);
+    std::vector<std::size_t> spans = findSpans(text);
+    if (lastRunCapped_) {
+        spans.clear();  // a replacement of some of the matches would pass for all of them
+    }
     return substituteMatches(text, spans, compiled_->groupCount, compiled_->groupNames,
                              replacement);
 }

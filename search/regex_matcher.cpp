@@ -19,6 +19,7 @@ bool RegexMatcher::create(std::string_view pattern, bool ignoreCase, bool multil
     lastMatches_.reset();
     engine_.reset();
     lastCount_ = 0;
+    lastRunCapped_ = false;
     RegexEngine* engine =
         new (std::nothrow) RegexEngine(std::string(pattern), ignoreCase, multiline, global);
     if (engine == nullptr) {
@@ -42,10 +43,12 @@ std::string RegexMatcher::replace(std::string_view text, std::string_view replac
 int RegexMatcher::execute(std::string_view text) {
     lastMatches_.reset();
     lastCount_ = 0;
+    lastRunCapped_ = false;
     if (!engine_) {
         return 0;
     }
     auto result = engine_->execute(text);
+    lastRunCapped_ = result.has_value() && engine_->lastRunCapped();
     if (result && *result) {
         lastMatches_ = std::move(*result);
         lastCount_ = lastMatches_->count();
@@ -75,6 +78,10 @@ void RegexMatcher::destroy() {
 
 RegexMatcher RegexMatcher::copy() const {
     return *this;
+}
+
+std::string RegexMatcher::rejectReason() const {
+    return engine_ ? engine_->rejectReason() : std::string();
 }
 
 }  // namespace codelark::search

@@ -4,8 +4,9 @@
 // number. Patterns have ECMAScript syntax and meaning (that of the VBScript RegExp object);
 // texts go in and come out as GB18030 bytes, and the engine matches characters, not bytes.
 //
-// Nothing here reports an error: a missing engine, a pattern the engine rejects, an index out of
-// range or a run that reaches the engine's work cap all give the empty text, 0 or no matches.
+// No call fails: a missing engine, a pattern the engine rejects or an index out of range give the
+// empty text, 0 or no matches, and a run that reaches the engine's work cap gives the matches it
+// completed before. Those who want to know why can ask afterwards (rejectReason, lastRunCapped).
 //
 // Copies (copy() or the copy constructor) share the engine and the last matches with the source.
 
@@ -53,10 +54,16 @@ public:
     /// A matcher sharing this one's engine and last matches.
     RegexMatcher copy() const;
 
+    /// Once a run has tried the pattern: why the engine rejected it; "" when it did not.
+    std::string rejectReason() const;
+    /// Whether the last execute stopped at the engine's work cap before the end of the text.
+    bool lastRunCapped() const { return lastRunCapped_; }
+
 private:
     std::shared_ptr<RegexEngine> engine_;
     std::shared_ptr<const MatchList> lastMatches_;
     std::int32_t lastCount_ = 0;
+    bool lastRunCapped_ = false;
 };
 
 }  // namespace codelark::search

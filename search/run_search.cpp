@@ -32,8 +32,7 @@ std::vector<char> candidateRecords(CandidateSource* source, const FindOptions& o
 }  // namespace
 
 int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
-              RecordStore& store, const std::function<void()>& breathe,
-              CandidateSource* candidates) {
+              RecordStore& store, const SearchBreath& breathe, CandidateSource* candidates) {
     using Clock = std::chrono::steady_clock;
     auto lastBreath = Clock::now();
     SearchHitTest hitTest(options, matcher);
@@ -68,7 +67,9 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
         }
         // A pattern that backtracks to its work cap on every text takes a while per item.
         if (breathe && Clock::now() - lastBreath >= std::chrono::milliseconds(kBreathIntervalMs)) {
-            breathe();
+            if (!breathe(i + 1, count)) {
+                return kSearchStopped;
+            }
             lastBreath = Clock::now();
         }
     }
@@ -78,10 +79,24 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
 bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
                  CandidateSource* candidates) {
     int hit = -1;
+    int reached = 0;
     {
         BusyScope busy(ws.ui);
+        StoppableScope stoppable(ws.ui);
         hit = runSearch(
-            options, matcher, ws.tree(), ws.store(), [&ws] { ws.ui.keepResponsive(); }, candidates);
+            options, matcher, ws.tree(), ws.store(),
+            [&](int item, int count) {
+                reached = item;
+                ws.status.showMessage(GB("正在查找：第 ") + std::to_string(item) + GB(" 条，共 ") +
+                                      std::to_string(count) + GB(" 条（按 Esc 停止）"));
+                ws.ui.keepResponsive();
+                return !ws.ui.stopRequested();
+            },
+            candidates);
+    }
+    if (hit == kSearchStopped) {
+        ws.status.showMessage(GB("查找已停止，查到第 ") + std::to_string(reached) + GB(" 条"));
+        return false;
     }
     if (hit < 0) {
         ws.ui.showMessage(GB("查找完毕，没有发现目标！程序将返回顶级父节点。"),

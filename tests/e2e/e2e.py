@@ -652,11 +652,14 @@ def paste_50mb_responsive(d):
 
 @session
 def search_catastrophic_responsive(d):
-    """A regex that backtracks to the engine's work cap on every one of many codes: the search
-    takes seconds, and the window keeps answering all along."""
+    """Regexes that backtrack to the engine's work cap on every one of many codes: the search
+    takes seconds, and the window keeps answering all along. (a+)+$ runs away at the first
+    starting position; (a|aa)+$ stays under the cap at each of the many positions of the short
+    runs, so only a budget for the whole call stops it."""
     p = new_program(d).start()
     count = 60
-    subs = "".join(".子程序 慢%d\n%s!\n\n" % (i, "a" * 3000) for i in range(count))
+    code = ("a" * 27 + "!") * 45 + "a" * 3000 + "!"
+    subs = "".join(".子程序 慢%d\n%s\n\n" % (i, code) for i in range(count))
     d.set_clipboard((".版本 2\n\n" + subs).encode("utf-8"))
     d.key("Home")
     x, y, w, h = p.geometry()
@@ -664,21 +667,30 @@ def search_catastrophic_responsive(d):
     p.settle(1.5)
     p.close()
     check(len(p.tree()) == 1 + count, "batch paste made %d nodes" % (len(p.tree()) - 1))
-    with open(p.file("Codelark.ini"), "wb") as f:
-        f.write("[查找]\r\n查找对象=1\r\n查找模式=2\r\n查找内容=(a+)+$\r\n".encode("gb18030"))
-    p.start()
-    d.key("Home")
-    started = time.monotonic()
-    def answered():
-        return any(w != p.window for w in d.visible_windows(p.proc.pid))
+    for pattern in ("(a+)+$", "(a|aa)+$"):
+        with open(p.file("Codelark.ini"), "wb") as f:
+            f.write(("[查找]\r\n查找对象=1\r\n查找模式=2\r\n查找内容=%s\r\n" % pattern)
+                    .encode("gb18030"))
+        p.start()
+        d.key("Home")
+        started = time.monotonic()
 
-    freeze = longest_freeze(p, lambda: d.key("F3"), answered)
-    took = time.monotonic() - started
-    p.answer("Return")
-    p.close()
-    print("search of %d codes that each reach the work cap: %.1f s, longest unanswered time of "
-          "the window %.2f s (limit %.1f s)" % (count, took, freeze, FREEZE_LIMIT))
-    check(freeze <= FREEZE_LIMIT, "the window froze for %.2f s during the search" % freeze)
+        def answered():
+            return any(w != p.window for w in d.visible_windows(p.proc.pid))
+
+        freeze = longest_freeze(p, lambda: d.key("F3"), answered)
+        took = time.monotonic() - started
+        p.answer("Return")
+        p.close()
+        print("search %s of %d codes that each reach the work cap: %.1f s, longest unanswered "
+              "time of the window %.2f s (limit %.1f s)"
+              % (pattern, count, took, freeze, FREEZE_LIMIT))
+        check(freeze <= FREEZE_LIMIT, "%s: the window froze for %.2f s during the search"
+              % (pattern, freeze))
+    SLOW_LIBRARY[0] = p.dir
+
+
+SLOW_LIBRARY = [None]
 
 
 def run_find(d, options, selected_before, expected):
@@ -1049,6 +1061,10 @@ def fault_sigkill_rounds(d):
 import sessions_store_faults  # noqa: E402
 
 sessions_store_faults.register(session, new_program, lambda: ARGS["program"], select, SUBROUTINE)
+
+import sessions_stop  # noqa: E402
+
+sessions_stop.register(sys.modules[__name__])
 
 
 def main():

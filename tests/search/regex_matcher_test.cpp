@@ -162,6 +162,68 @@ TEST(RegexMatcher, CatastrophicBacktrackingIsCutShortAsNoMatch) {
     EXPECT_EQ(m.execute("aab"), 1);
 }
 
+// The engine's step cap counts afresh at every starting position: a pattern that backtracks
+// hard, but not to the cap, at each of many positions must still be stopped, as a whole call.
+// Matches completed before the cap stay.
+TEST(RegexMatcher, RunawayCallsStopAtTheCapAndKeepTheMatchesBefore) {
+    std::string runs;
+    for (int i = 0; i < 45; ++i) {
+        runs += std::string(27, 'a') + "!";
+    }
+    const std::string oneRun = std::string(1239, 'a') + "!";
+    struct Case {
+        const char* pattern;
+        std::string text;
+        bool global;
+        std::vector<std::string> matches;
+        bool capped;
+    };
+    const std::vector<Case> cases = {
+        {"(a|aa)+$", runs, false, {}, true},
+        {"(a|aa)+$", oneRun, false, {}, true},
+        {"\\d+|(a|aa)+$", "12 34 " + oneRun, true, {"12", "34"}, true},
+        {"\\d+|(a|aa)+$", "12 34 " + runs, true, {"12", "34"}, true},
+        {"\\d+|(a|aa)+$", "12 34 " + runs, false, {"12"}, false},
+        {"(a|aa)+!", runs, false, {std::string(27, 'a') + "!"}, false},
+        {"\\d+", "12 34 " + runs, true, {"12", "34"}, false},
+    };
+    for (const Case& c : cases) {
+        RegexMatcher m;
+        m.create(c.pattern, false, false, c.global);
+        const int count = m.execute(c.text);
+        std::vector<std::string> got;
+        for (int i = 1; i <= count; ++i) {
+            got.push_back(m.matchText(i));
+        }
+        EXPECT_EQ(got, c.matches) << c.pattern << " over " << c.text.size() << " bytes";
+        EXPECT_EQ(m.lastRunCapped(), c.capped) << c.pattern << " over " << c.text.size();
+        EXPECT_EQ(m.rejectReason(), "") << c.pattern;
+    }
+}
+
+TEST(RegexMatcher, RejectedPatternsSayWhy) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"a(b", "missing ) at character 4"},
+        {"a)b", "unmatched ')' at character 2"},
+        {"[z-a]", "range out of order in character class at character 5"},
+        {"*a", "nothing to repeat at character 1"},
+        {"a{3,2}", "numbers out of order in {} quantifier at character 7"},
+        {"[ab", "missing ] at character 4"},
+        {"(?x)", "invalid group at character 2"},
+    };
+    for (const auto& [pattern, reason] : cases) {
+        RegexMatcher m;
+        m.create(pattern, false, false, false);
+        EXPECT_EQ(m.execute("ab"), 0) << pattern;
+        EXPECT_EQ(m.rejectReason(), reason) << pattern;
+        EXPECT_FALSE(m.lastRunCapped()) << pattern;
+    }
+    RegexMatcher accepted;
+    accepted.create("a(b)", false, false, false);
+    accepted.execute("ab");
+    EXPECT_EQ(accepted.rejectReason(), "");
+}
+
 // A first match in a long text is looked for in a growing front part; the answers must be those
 // of the whole text.
 TEST(RegexMatcher, FirstMatchInLongTextsEqualsWholeTextMatch) {

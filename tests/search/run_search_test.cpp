@@ -123,8 +123,46 @@ TEST(RunSearch, ALongScanBreathesBetweenItems) {
     o.searchText = "(a+)+$|hit";
     RegexMatcher matcher;
     int breaths = 0;
-    EXPECT_EQ(runSearch(o, matcher, lib.tree, lib.store, [&breaths] { ++breaths; }), 11);
+    EXPECT_EQ(runSearch(o, matcher, lib.tree, lib.store,
+                        [&breaths](int, int) {
+                            ++breaths;
+                            return true;
+                        }),
+              11);
     EXPECT_GE(breaths, 1);
+}
+
+// A pattern that reaches the work cap on every code: the scan shows how far it has come, and Esc
+// stops it where it is, without the not-found message and without moving the selection.
+TEST(FindAndShow, ALongScanShowsProgressAndStopsAtEsc) {
+    SearchLibrary lib;
+    for (int i = 0; i < 12; ++i) {
+        lib.add(0, "n", 2, std::string(3000, 'a') + "!");
+    }
+    lib.add(0, "last", 2, "hit");
+    lib.tree.select(1);
+    FindOptions o;
+    o.target = kSearchCode;
+    o.mode = kSearchRegex;
+    o.searchText = "(a+)+$|hit";
+    RegexMatcher matcher;
+    lib.ui.stopAtBreath = 2;
+    EXPECT_FALSE(findAndShow(lib.ws, o, matcher));
+    EXPECT_TRUE(lib.ui.messages.empty());
+    EXPECT_EQ(lib.tree.selected(), 1);
+    EXPECT_EQ(lib.ui.breaths, 2);
+    EXPECT_EQ(lib.ui.stoppableDepth, 0);
+    EXPECT_EQ(lib.ui.busyDepth, 0);
+    ASSERT_GE(lib.ui.part2History.size(), 3u);
+    const std::string& progress = lib.ui.part2History[lib.ui.part2History.size() - 2];
+    EXPECT_EQ(progress.rfind(gb("正在查找：第 "), 0), 0u) << progress;
+    EXPECT_NE(progress.find(gb(" 条，共 14 条（按 Esc 停止）")), std::string::npos) << progress;
+    EXPECT_EQ(lib.ui.statusTexts[2].rfind(gb("查找已停止，查到第 "), 0), 0u);
+
+    // Not stopped, the same search goes on to the hit.
+    lib.ui.stopAtBreath = -1;
+    EXPECT_TRUE(findAndShow(lib.ws, o, matcher));
+    EXPECT_EQ(lib.tree.selected(), 13);
 }
 
 TEST(RunSearch, OneEnginePerSearch) {

@@ -47,6 +47,12 @@ public:
     int focusCalls = 0;
     /// Every (done, total) a long command reported.
     std::vector<std::pair<std::size_t, std::size_t>> progress;
+    /// Every text part 2 showed, in order.
+    std::vector<std::string> part2History;
+    int stoppableDepth = 0;
+    int breaths = 0;
+    /// The user presses Esc at this breath of a stoppable command (never when negative).
+    int stopAtBreath = -1;
 
     Answer ask(std::string_view text, MessageButtons buttons, MessageIcon icon) override {
         questions.push_back({std::string(text), buttons, icon});
@@ -64,6 +70,9 @@ public:
     }
     void setStatusText(int part, std::string_view text) override {
         statusTexts.at(static_cast<std::size_t>(part)) = std::string(text);
+        if (part == 2) {
+            part2History.emplace_back(text);
+        }
     }
     void setStatusIcon(int image) override { statusIcon = image; }
     void setStatusWidths(const std::array<int, 3>& widths) override { statusWidths = widths; }
@@ -83,6 +92,11 @@ public:
     void setCurrentTab(int tab) override { currentTab = tab; }
     void showProgress(std::size_t done, std::size_t total) override {
         progress.emplace_back(done, total);
+    }
+    void keepResponsive() override { ++breaths; }
+    void setStoppable(bool stoppable) override { stoppableDepth += stoppable ? 1 : -1; }
+    bool stopRequested() override {
+        return stoppableDepth > 0 && stopAtBreath >= 0 && breaths >= stopAtBreath;
     }
     void setBusy(bool busy) override {
         busyDepth += busy ? 1 : -1;
