@@ -210,6 +210,7 @@ void TreeModel::setText(int itemIndex, const std::string& text) {
     if (n == nullptr) {
         return;
     }
+    notifyAboutToChange(n);
     n->text = text;
     for (TreeListener* l : listeners_) {
         l->itemChanged(n);
@@ -221,6 +222,7 @@ void TreeModel::setImage(int itemIndex, int image) {
     if (n == nullptr) {
         return;
     }
+    notifyAboutToChange(n);
     n->image = image;
     for (TreeListener* l : listeners_) {
         l->itemChanged(n);
@@ -232,13 +234,40 @@ void TreeModel::setValue(int itemIndex, int value) {
     if (n == nullptr) {
         return;
     }
+    notifyAboutToChange(n);
     n->value = value;
     for (TreeListener* l : listeners_) {
         l->itemChanged(n);
     }
 }
 
+void TreeModel::notifyAboutToChange(TreeNode* node) {
+    for (TreeListener* l : listeners_) {
+        l->itemAboutToChange(node);
+    }
+}
+
+void TreeModel::setItem(TreeNode* node, const std::string& text, int image, int value) {
+    if (node == nullptr) {
+        return;
+    }
+    notifyAboutToChange(node);
+    node->text = text;
+    node->image = image;
+    node->value = value;
+    for (TreeListener* l : listeners_) {
+        l->itemChanged(node);
+    }
+}
+
 TreeNode* TreeModel::appendChild(TreeNode* parent, const std::string& text, int image, int value) {
+    return parent == nullptr
+               ? nullptr
+               : insertChild(parent, static_cast<int>(parent->children.size()), text, image, value);
+}
+
+TreeNode* TreeModel::insertChild(TreeNode* parent, int row, const std::string& text, int image,
+                                 int value) {
     if (parent == nullptr) {
         return nullptr;
     }
@@ -247,13 +276,13 @@ TreeNode* TreeModel::appendChild(TreeNode* parent, const std::string& text, int 
     child->image = image;
     child->value = value;
     child->parent = parent;
-    const int row = static_cast<int>(parent->children.size());
+    row = std::clamp(row, 0, static_cast<int>(parent->children.size()));
     for (TreeListener* l : listeners_) {
         l->itemAboutToBeInserted(parent, row);
     }
     TreeNode* raw = child.get();
     raw->row_ = row;
-    parent->children.push_back(std::move(child));
+    parent->children.insert(parent->children.begin() + row, std::move(child));
     markStructureChanged();
     for (TreeListener* l : listeners_) {
         l->itemInserted(raw);
@@ -316,6 +345,12 @@ void TreeModel::remove(int itemIndex) {
     TreeNode* n = node(itemIndex);
     if (n != nullptr) {
         removeNode(n);
+    }
+}
+
+void TreeModel::removeItem(TreeNode* node) {
+    if (node != nullptr) {
+        removeNode(node);
     }
 }
 

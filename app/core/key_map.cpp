@@ -24,6 +24,8 @@ std::vector<KeyBinding> buildTreeBindings() {
     b.push_back({M::Ctrl, vk::kA + ('B' - 'A'), CommandId::EditRemark});
     b.push_back({M::Ctrl, vk::kA + ('T' - 'A'), CommandId::AddToClipArea});
     b.push_back({M::Ctrl, vk::kA + ('F' - 'A'), CommandId::Find});
+    b.push_back({M::Ctrl, vk::kA + ('Z' - 'A'), CommandId::Undo});
+    b.push_back({M::Ctrl, vk::kA + ('Y' - 'A'), CommandId::Redo});
     b.push_back({M::Shift, vk::kUp, CommandId::MoveUp});
     b.push_back({M::Shift, vk::kDown, CommandId::MoveDown});
     b.push_back({M::Shift, vk::kLeft, CommandId::MoveLeft});
@@ -70,6 +72,10 @@ const std::vector<KeyBinding>& treeKeyBindings() {
 }
 
 std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& state) {
+    // The one combination of modifiers that means something: redo, as editors know it.
+    if (state.ctrl && state.shift && !state.alt && virtualKey == vk::kA + ('Z' - 'A')) {
+        return CommandId::Redo;
+    }
     return lookUp(treeKeyBindings(), virtualKey, state);
 }
 

@@ -61,6 +61,7 @@ public:
     void selectionChanged(int itemIndex) override {
         if (display_.shownRecord > 0 && !display_.suppressWriteBack) {
             store_.goTo(display_.shownRecord);
+            const WriteBackScope writingBack(display_);
             store_.writeText(kFieldCode, ui_.codeText());
         }
         display_.shownRecord = itemIndex > 0 ? tree_.value(itemIndex) : 0;

@@ -35,6 +35,9 @@ void flatten(const MenuEntry& menu, int depth, std::vector<std::string>& out) {
 
 TEST(FileMenu, CaptionsIconsSubmenusAndCheckMarks) {
     const std::vector<std::string> expected = {
+        "撤销 #-1",
+        "重做 #-1",
+        "-",
         "&1.新建父夹       1 键 #0",
         "&2.新建代码       2 键 #1",
         "&3.新建命令       3 键 #2",
@@ -267,6 +270,13 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
         {ctrl, 'B', C::EditRemark},
         {ctrl, 'T', C::AddToClipArea},
         {ctrl, 'F', C::Find},
+        {ctrl, 'Z', C::Undo},
+        {ctrl, 'Y', C::Redo},
+        {ctrlShift, 'Z', C::Redo},
+        {shift, 'Z', std::nullopt},
+        {alt, 'Z', std::nullopt},
+        {ctrlShift, 'Y', std::nullopt},
+        {{true, true, true}, 'Z', std::nullopt},
         {shift, vk::kUp, C::MoveUp},
         {shift, vk::kDown, C::MoveDown},
         {shift, vk::kLeft, C::MoveLeft},
@@ -296,7 +306,7 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
             << "key " << c.key << " ctrl " << c.mods.ctrl << " shift " << c.mods.shift << " alt "
             << c.mods.alt;
     }
-    EXPECT_EQ(treeKeyBindings().size(), 42u);  // no binding beyond the table above
+    EXPECT_EQ(treeKeyBindings().size(), 44u);  // no binding beyond the table above
 }
 
 // While a name is typed, a command key with a modifier runs its command; keys that edit the
