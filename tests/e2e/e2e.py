@@ -1046,6 +1046,11 @@ def fault_sigkill_rounds(d):
             done.append(got[-1])
 
 
+import sessions_undo  # noqa: E402
+
+sessions_undo.install(sys.modules[__name__])
+
+
 def main():
     # Sessions kept in modules of their own register themselves when imported.
     import sessions_pages  # noqa: F401
