@@ -124,7 +124,13 @@ bool UndoHistory::replay(Entry& entry, bool back) {
         // One commit for the write-back, the replay and the links that follow the tree.
         CodeLibrary::Command command(ws_.library);
         // Clearing the selection writes pending typing back, and with nothing shown no
-        // selection change during the replay writes the text view anywhere.
+        // selection change during the replay writes the text view anywhere. Typing into code
+        // that the replay writes anyway is not written: the step then keeps the code that it
+        // wrote, which a redo (or an undo again) is to bring back.
+        const int shown = ws_.display.shownRecord;
+        if (shown > 0 && entry.journal.writesField(shown, kFieldCode)) {
+            ws_.display.suppressWriteBack = true;
+        }
         tree.select(-1);
         replaying_ = true;
         ok = back ? entry.journal.undo(tree, ws_.store()) : entry.journal.redo(tree, ws_.store());

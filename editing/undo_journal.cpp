@@ -125,6 +125,12 @@ void UndoJournal::save(const TreeNode& top, RecordStore& store, std::vector<Save
     }
 }
 
+bool UndoJournal::writesField(int record, int field) const {
+    return std::any_of(changes_.begin(), changes_.end(), [record, field](const Change& c) {
+        return c.type == Change::Type::Field && c.value == record && c.number == field;
+    });
+}
+
 void UndoJournal::recount() {
     std::size_t bytes = 0;
     for (const Change& change : changes_) {

@@ -35,6 +35,8 @@ public:
     void recordMarked(int record, bool marked);
 
     bool empty() const { return changes_.empty(); }
+    /// Whether a replay writes this field of this record.
+    bool writesField(int record, int field) const;
     /// Whether it changed the tree's shape (items added or removed).
     bool changesShape() const { return shapeChanges_ > 0; }
     /// Bytes of the texts the journal holds (as of the last recount()).

@@ -35,7 +35,7 @@ TEST(UndoCrash, AKilledRunReopensAtTheLastCompletedUndoOrRedo) {
     std::mt19937 rng(16);
     int commands = 0;
     for (int round = 0; round < rounds; ++round) {
-        const auto delay = std::chrono::milliseconds(50 + rng() % 400);
+        const auto delay = std::chrono::milliseconds(rng() % 400);
         Reports reports{accepted, std::nullopt, 0};
         parseReports(runAndKill(CODELARK_UNDO_CRASH_CHILD, dir.path(),
                                 static_cast<std::uint32_t>(rng()), delay),

@@ -45,7 +45,7 @@ inline void parseReports(const std::string& bytes, Reports& reports) {
     }
 }
 
-// Starts the child, kills it after `delay`, and returns everything it reported.
+// Starts the child, kills it `delay` after its first report, and returns everything it reported.
 inline std::string runAndKill(const char* child, const std::filesystem::path& dir,
                               std::uint32_t seed, std::chrono::milliseconds delay) {
     int fds[2];
@@ -71,7 +71,10 @@ inline std::string runAndKill(const char* child, const std::filesystem::path& di
     ::close(fds[1]);
     std::string bytes;
     char buffer[65536];
-    const auto deadline = std::chrono::steady_clock::now() + delay;
+    // The delay counts from the child's first report: on a busy machine starting the program
+    // and opening the library alone can take longer than the longest delay.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30) + delay;
+    bool started = false;
     bool killed = false;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -90,6 +93,10 @@ inline std::string runAndKill(const char* child, const std::filesystem::path& di
             break;  // the child is gone and everything it wrote has been read
         }
         bytes.append(buffer, static_cast<std::size_t>(got));
+        if (!started) {
+            started = true;
+            deadline = std::chrono::steady_clock::now() + delay;
+        }
     }
     if (!killed) {
         ::kill(pid, SIGKILL);  // it closed the pipe early; it must not run on
