@@ -207,7 +207,7 @@ bool TreeModel::isExpanded(int itemIndex) const {
 
 void TreeModel::setText(int itemIndex, const std::string& text) {
     TreeNode* n = node(itemIndex);
-    if (n == nullptr) {
+    if (n == nullptr || n->text == text) {
         return;
     }
     notifyAboutToChange(n);
@@ -219,7 +219,7 @@ void TreeModel::setText(int itemIndex, const std::string& text) {
 
 void TreeModel::setImage(int itemIndex, int image) {
     TreeNode* n = node(itemIndex);
-    if (n == nullptr) {
+    if (n == nullptr || n->image == image) {
         return;
     }
     notifyAboutToChange(n);
@@ -231,7 +231,7 @@ void TreeModel::setImage(int itemIndex, int image) {
 
 void TreeModel::setValue(int itemIndex, int value) {
     TreeNode* n = node(itemIndex);
-    if (n == nullptr) {
+    if (n == nullptr || n->value == value) {
         return;
     }
     notifyAboutToChange(n);

@@ -84,9 +84,11 @@ std::optional<CommandId> labelEditKeyCommand(int virtualKey, const ModifierState
     if (!modifier || *modifier == KeyModifier::None) {
         return std::nullopt;
     }
+    // Undo and redo in the box take back typing, as in the text view.
     const bool textKey =
         (*modifier == KeyModifier::Ctrl &&
-         (virtualKey == vk::kA + ('C' - 'A') || virtualKey == vk::kA + ('V' - 'A'))) ||
+         (virtualKey == vk::kA + ('C' - 'A') || virtualKey == vk::kA + ('V' - 'A') ||
+          virtualKey == vk::kA + ('Z' - 'A') || virtualKey == vk::kA + ('Y' - 'A'))) ||
         (*modifier == KeyModifier::Shift && (virtualKey == vk::kLeft || virtualKey == vk::kRight));
     if (textKey) {
         return std::nullopt;

@@ -321,14 +321,25 @@ TEST(TreeKeys, KeysThatEndALabelEdit) {
         std::optional<CommandId> command;
     };
     const Case cases[] = {
-        {alt, '0', C::PasteAsNewAuto},      {alt, '3', pasteAsCommand(2)},
-        {alt, vk::kUp, C::GoToFirst},       {ctrl, '2', convertCommand(1)},
-        {ctrl, vk::kReturn, C::GoToParent}, {ctrl, vk::kDown, C::GoToNextSibling},
-        {ctrl, 'B', C::EditRemark},         {shift, vk::kUp, C::MoveUp},
-        {shift, vk::kDown, C::MoveDown},    {ctrl, 'C', std::nullopt},
-        {ctrl, 'V', std::nullopt},          {shift, vk::kLeft, std::nullopt},
-        {shift, vk::kRight, std::nullopt},  {none, '1', std::nullopt},
-        {none, vk::kDelete, std::nullopt},  {none, vk::kF3, std::nullopt},
+        {alt, '0', C::PasteAsNewAuto},
+        {alt, '3', pasteAsCommand(2)},
+        {alt, vk::kUp, C::GoToFirst},
+        {ctrl, '2', convertCommand(1)},
+        {ctrl, vk::kReturn, C::GoToParent},
+        {ctrl, vk::kDown, C::GoToNextSibling},
+        {ctrl, 'B', C::EditRemark},
+        {shift, vk::kUp, C::MoveUp},
+        {shift, vk::kDown, C::MoveDown},
+        {ctrl, 'C', std::nullopt},
+        {ctrl, 'V', std::nullopt},
+        {shift, vk::kLeft, std::nullopt},
+        {shift, vk::kRight, std::nullopt},
+        {none, '1', std::nullopt},
+        {none, vk::kDelete, std::nullopt},
+        {none, vk::kF3, std::nullopt},
+        {ctrl, 'Z', std::nullopt},
+        {ctrl, 'Y', std::nullopt},
+        {{true, true, false}, 'Z', std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(labelEditKeyCommand(c.key, c.mods), c.command)
