@@ -109,6 +109,11 @@ protected:
                    : "now:\n" + actual.describe() + "expected:\n" + expected.describe();
     }
 
+    std::string randomName() {
+        static const char* const names[] = {"", "x", "名字", "新命令", "长名字长名字"};
+        return gb(names[pick(5)]) + (pick(2) ? std::to_string(pick(100)) : "");
+    }
+
     std::string randomText() {
         static const char* const texts[] = {"", "x", "名字", "新命令", "a\r\nb", "长名字长名字"};
         return gb(texts[pick(6)]) + (pick(2) ? std::to_string(pick(100)) : "");
@@ -148,7 +153,8 @@ protected:
                 editing::createNode(ws, pick(kNodeKindCount));
                 break;
             case 1:
-                editing::onNodeRenamed(ws, pick(tree.count() + 1) - 1, randomText());
+                // A label is one line: the label editor takes no line break.
+                editing::onNodeRenamed(ws, pick(tree.count() + 1) - 1, randomName());
                 break;
             case 2:
                 editing::convertNode(ws, pick(kNodeKindCount));
