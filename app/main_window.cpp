@@ -210,6 +210,15 @@ void MainWindow::storeEditedCode() {
 }
 
 void MainWindow::showFileMenu(const QPoint& globalPos) {
+    const editing::UndoHistory& history = bench_->history();
+    if (QAction* undo = menus_->action(CommandId::Undo)) {
+        undo->setText(dialogs::toQString(history.undoCaption()));
+        undo->setEnabled(history.canUndo());
+    }
+    if (QAction* redo = menus_->action(CommandId::Redo)) {
+        redo->setText(dialogs::toQString(history.redoCaption()));
+        redo->setEnabled(history.canRedo());
+    }
     menus_->fileMenu()->popup(globalPos);
 }
 

@@ -8,12 +8,24 @@ namespace {
 
 void clearLibrary(Workspace& ws) {
     CodeLibrary::Command command(ws.library);
-    ws.store().clearStore();
-    ws.library.loadTree();
-    // The shown node's record is gone and its number will be handed out again: the text view
-    // must not be written into whatever record gets that number next.
-    ws.display.shownRecord = 0;
+    RecordStore& store = ws.store();
+    TreeModel& tree = ws.tree();
+    // Marked like any other delete rather than removed at once: the close purges them, and
+    // emptying the library can be taken back like any other delete.
+    for (int record = 1; record <= store.recordCount(); ++record) {
+        if (!store.isDeleted(record)) {
+            store.goTo(record);
+            store.markDeleted();
+        }
+    }
+    if (TreeNode* root = tree.root()) {
+        while (!root->children.empty()) {
+            tree.removeItem(root->children.back().get());
+        }
+    }
+    // The root's text is shown, which belongs to no record: nothing is written back.
     ws.display.suppressWriteBack = false;
+    tree.select(-1);
 }
 
 }  // namespace

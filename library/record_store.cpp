@@ -276,6 +276,7 @@ void RecordStore::writeText(int field, std::string_view value) {
             if (cached == value || !d.prepareWrite()) {
                 return;
             }
+            d.notify([&d, field](RecordObserver& o) { o.fieldAboutToChange(d.current, field); });
             sqlite::Statement& update = d.writeStatements[static_cast<std::size_t>(field - 1)];
             if (d.finishWrite(update.bind(1, d.rowids[row]).bindBlob(2, value).run())) {
                 cached.assign(value);
@@ -291,6 +292,7 @@ void RecordStore::writeText(int field, std::string_view value) {
     }
     d.begin();  // the memo and its stamp land together
     if (d.prepareWrite()) {
+        d.notify([&d, field](RecordObserver& o) { o.fieldAboutToChange(d.current, field); });
         sqlite::Statement& upsert = d.writeStatements[static_cast<std::size_t>(field - 1)];
         if (d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run() &&
                           d.stampMemoWrite(row))) {
@@ -320,6 +322,7 @@ void RecordStore::writeInteger(int field, std::int64_t value) {
     if (cached == value || !d.prepareWrite()) {
         return;
     }
+    d.notify([&d, field](RecordObserver& o) { o.fieldAboutToChange(d.current, field); });
     sqlite::Statement& update = d.writeStatements[static_cast<std::size_t>(field - 1)];
     const std::int64_t rowid = d.rowids[static_cast<std::size_t>(d.current - 1)];
     if (d.finishWrite(update.bind(1, rowid).bind(2, value).run())) {

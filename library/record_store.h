@@ -41,6 +41,18 @@ struct RecordLink {
     bool operator==(const RecordLink&) const = default;
 };
 
+/// Hears of every change a store makes to its records while the change is made, so that the
+/// change can be taken back later. fieldAboutToChange() runs before a write that changes a
+/// value, with the written record current, so the old value can still be read.
+class RecordObserver {
+public:
+    virtual ~RecordObserver() = default;
+    virtual void fieldAboutToChange(int /*record*/, int /*field*/) {}
+    virtual void recordAdded(int /*record*/) {}
+    /// The record's delete mark was set (true) or taken away (false).
+    virtual void recordMarked(int /*record*/, bool /*marked*/) {}
+};
+
 /// Why the last openStore() failed. Only NotAStore means the files are not a store of ours (or
 /// are damaged); Inaccessible covers locks, permissions and I/O errors, which may pass.
 enum class StoreOpenError { None, Missing, NotAStore, Inaccessible };
@@ -117,6 +129,9 @@ public:
     /// (0 when no store is open).
     int addRecord(const std::vector<std::string>& values);
     void markDeleted();
+    /// Takes the delete mark off a record again (it is as if never deleted); nothing when it is
+    /// not marked.
+    void unmarkDeleted(int recordNumber);
     bool isDeleted(int recordNumber) const;
     void purgeDeleted();
     void clearStore();
@@ -145,6 +160,10 @@ public:
     /// that the memos written since a moment are found without reading them; 0: never stamped.
     std::int64_t memoStamp(int recordNumber) const;
     std::int64_t lastMemoStamp() const;
+
+    /// Observers hear of record changes as they are made; the store does not own them.
+    void addObserver(RecordObserver* observer);
+    void removeObserver(RecordObserver* observer);
 
     /// Groups writes into one commit; nests (only the outermost one commits).
     class Transaction final {

@@ -47,6 +47,7 @@ struct RecordStore::Impl {
     std::unordered_map<std::string, std::int64_t> rowidOfNodeId;
     std::int64_t lastMemoStamp = 0;
     bool hasIdentity = false;
+    std::vector<RecordObserver*> observers;  // kept across close and reopen
 
     int current = 0;
     int depth = 0;          // open Transactions, kept across close and reopen
@@ -62,10 +63,18 @@ struct RecordStore::Impl {
     std::vector<sqlite::Statement> memoReads;
     sqlite::Statement insertRecord;
     sqlite::Statement markRecord;
+    sqlite::Statement unmarkRecord;
     sqlite::Statement updateLink;
     sqlite::Statement insertNodeId;
     sqlite::Statement updateNodeId;
     sqlite::Statement stampMemo;
+
+    template <typename Call>
+    void notify(Call call) const {
+        for (RecordObserver* observer : observers) {
+            call(*observer);
+        }
+    }
 
     bool isOpen() const { return db != nullptr; }
     int count() const { return static_cast<int>(rowids.size()); }

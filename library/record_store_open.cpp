@@ -300,6 +300,7 @@ bool RecordStore::Impl::prepareStatements() {
         }
     }
     markRecord = sqlite::Statement(db.get(), "UPDATE main.records SET deleted = 1 WHERE id = ?1");
+    unmarkRecord = sqlite::Statement(db.get(), "UPDATE main.records SET deleted = 0 WHERE id = ?1");
     updateLink = sqlite::Statement(
         db.get(), "UPDATE main.records SET link_parent = ?2, link_order = ?3 WHERE id = ?1");
     std::string insert = "INSERT INTO main.records(deleted";
@@ -312,8 +313,8 @@ bool RecordStore::Impl::prepareStatements() {
         }
     }
     insertRecord = sqlite::Statement(db.get(), insert + values + ")");
-    return markRecord.valid() && updateLink.valid() && insertRecord.valid() &&
-           prepareIdentityStatements();
+    return markRecord.valid() && unmarkRecord.valid() && updateLink.valid() &&
+           insertRecord.valid() && prepareIdentityStatements();
 }
 
 void RecordStore::Impl::close() {
@@ -332,6 +333,7 @@ void RecordStore::Impl::close() {
     memoReads.clear();
     insertRecord = {};
     markRecord = {};
+    unmarkRecord = {};
     updateLink = {};
     insertNodeId = {};
     updateNodeId = {};

@@ -20,6 +20,7 @@ int RecordStore::addRecord(const std::vector<std::string>& values) {
     }
     d.begin();  // the record and its memo texts land together
     bool ok = d.prepareWrite();
+    bool notifyAdded = false;
     std::int64_t rowid = 0;
     if (ok) {
         const auto valueOf = [&values](int field) -> std::string_view {
@@ -77,6 +78,7 @@ int RecordStore::addRecord(const std::vector<std::string>& values) {
             }
         }
         if (d.finishWrite(ok)) {
+            notifyAdded = true;
             d.deleted.push_back(0);
             d.linkParent.push_back(kNoLink);
             d.linkOrder.push_back(0);
@@ -90,6 +92,10 @@ int RecordStore::addRecord(const std::vector<std::string>& values) {
             }
             d.noteWrite(rowid, 0);
         }
+    }
+    if (notifyAdded) {
+        const int added = d.count();
+        d.notify([added](RecordObserver& o) { o.recordAdded(added); });
     }
     d.end();
     // A failed commit reloads the records without this one.
@@ -111,7 +117,38 @@ void RecordStore::markDeleted() {
         d.deleted[row] = 1;
         ++d.markedCount;
         d.noteWrite(d.rowids[row], kStructureOnly);
+        const int record = d.current;
+        d.notify([record](RecordObserver& o) { o.recordMarked(record, true); });
     }
+}
+
+void RecordStore::unmarkDeleted(int recordNumber) {
+    Impl& d = *impl_;
+    if (!d.validRecord(recordNumber)) {
+        return;
+    }
+    const auto row = static_cast<std::size_t>(recordNumber - 1);
+    if (d.deleted[row] == 0 || !d.prepareWrite()) {
+        return;
+    }
+    if (d.finishWrite(d.unmarkRecord.bind(1, d.rowids[row]).run())) {
+        d.deleted[row] = 0;
+        --d.markedCount;
+        d.noteWrite(d.rowids[row], kStructureOnly);
+        d.notify([recordNumber](RecordObserver& o) { o.recordMarked(recordNumber, false); });
+    }
+}
+
+void RecordStore::addObserver(RecordObserver* observer) {
+    if (std::find(impl_->observers.begin(), impl_->observers.end(), observer) ==
+        impl_->observers.end()) {
+        impl_->observers.push_back(observer);
+    }
+}
+
+void RecordStore::removeObserver(RecordObserver* observer) {
+    auto& list = impl_->observers;
+    list.erase(std::remove(list.begin(), list.end(), observer), list.end());
 }
 
 bool RecordStore::isDeleted(int recordNumber) const {

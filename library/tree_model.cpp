@@ -207,9 +207,10 @@ bool TreeModel::isExpanded(int itemIndex) const {
 
 void TreeModel::setText(int itemIndex, const std::string& text) {
     TreeNode* n = node(itemIndex);
-    if (n == nullptr) {
+    if (n == nullptr || n->text == text) {
         return;
     }
+    notifyAboutToChange(n);
     n->text = text;
     for (TreeListener* l : listeners_) {
         l->itemChanged(n);
@@ -218,9 +219,10 @@ void TreeModel::setText(int itemIndex, const std::string& text) {
 
 void TreeModel::setImage(int itemIndex, int image) {
     TreeNode* n = node(itemIndex);
-    if (n == nullptr) {
+    if (n == nullptr || n->image == image) {
         return;
     }
+    notifyAboutToChange(n);
     n->image = image;
     for (TreeListener* l : listeners_) {
         l->itemChanged(n);
@@ -229,16 +231,43 @@ void TreeModel::setImage(int itemIndex, int image) {
 
 void TreeModel::setValue(int itemIndex, int value) {
     TreeNode* n = node(itemIndex);
-    if (n == nullptr) {
+    if (n == nullptr || n->value == value) {
         return;
     }
+    notifyAboutToChange(n);
     n->value = value;
     for (TreeListener* l : listeners_) {
         l->itemChanged(n);
     }
 }
 
+void TreeModel::notifyAboutToChange(TreeNode* node) {
+    for (TreeListener* l : listeners_) {
+        l->itemAboutToChange(node);
+    }
+}
+
+void TreeModel::setItem(TreeNode* node, const std::string& text, int image, int value) {
+    if (node == nullptr) {
+        return;
+    }
+    notifyAboutToChange(node);
+    node->text = text;
+    node->image = image;
+    node->value = value;
+    for (TreeListener* l : listeners_) {
+        l->itemChanged(node);
+    }
+}
+
 TreeNode* TreeModel::appendChild(TreeNode* parent, const std::string& text, int image, int value) {
+    return parent == nullptr
+               ? nullptr
+               : insertChild(parent, static_cast<int>(parent->children.size()), text, image, value);
+}
+
+TreeNode* TreeModel::insertChild(TreeNode* parent, int row, const std::string& text, int image,
+                                 int value) {
     if (parent == nullptr) {
         return nullptr;
     }
@@ -247,13 +276,13 @@ TreeNode* TreeModel::appendChild(TreeNode* parent, const std::string& text, int 
     child->image = image;
     child->value = value;
     child->parent = parent;
-    const int row = static_cast<int>(parent->children.size());
+    row = std::clamp(row, 0, static_cast<int>(parent->children.size()));
     for (TreeListener* l : listeners_) {
         l->itemAboutToBeInserted(parent, row);
     }
     TreeNode* raw = child.get();
     raw->row_ = row;
-    parent->children.push_back(std::move(child));
+    parent->children.insert(parent->children.begin() + row, std::move(child));
     markStructureChanged();
     for (TreeListener* l : listeners_) {
         l->itemInserted(raw);
@@ -316,6 +345,12 @@ void TreeModel::remove(int itemIndex) {
     TreeNode* n = node(itemIndex);
     if (n != nullptr) {
         removeNode(n);
+    }
+}
+
+void TreeModel::removeItem(TreeNode* node) {
+    if (node != nullptr) {
+        removeNode(node);
     }
 }
 

@@ -45,6 +45,8 @@ public:
     virtual void itemInserted(const TreeNode* /*node*/) {}
     virtual void itemAboutToBeRemoved(const TreeNode* /*node*/) {}
     virtual void itemRemoved(const TreeNode* /*parent*/, int /*row*/) {}
+    /// Before an item's text, image or value is set, so that the old one can still be read.
+    virtual void itemAboutToChange(const TreeNode* /*node*/) {}
     virtual void itemChanged(const TreeNode* /*node*/) {}
     /// Before an item is expanded (true) or collapsed (false), by the user or the program.
     virtual void itemExpanding(int /*itemIndex*/, bool /*expand*/) {}
@@ -101,16 +103,22 @@ public:
     void setText(int itemIndex, const std::string& text);
     void setImage(int itemIndex, int image);
     void setValue(int itemIndex, int value);
+    /// Sets all three on an item handle, with one notification.
+    void setItem(TreeNode* node, const std::string& text, int image, int value);
 
     // --- Structure ----------------------------------------------------------------------------
     /// Adds an item as the last child of `parent`; returns its handle. Cheap: display order is
     /// recomputed only when an ItemIndex is next asked for.
     TreeNode* appendChild(TreeNode* parent, const std::string& text, int image, int value);
+    /// Adds an item as child number `row` of `parent` (clamped to the children there are).
+    TreeNode* insertChild(TreeNode* parent, int row, const std::string& text, int image, int value);
     /// As above, addressed by ItemIndex; returns the new item's ItemIndex (-1 if parent invalid).
     int appendChild(int parentIndex, const std::string& text, int image, int value);
     /// Removes an item with its subtree. When the selection was inside it, the tree selects a
     /// neighbour (next sibling, else previous sibling, else the parent) and notifies that.
     void remove(int itemIndex);
+    /// The same on an item handle (no ItemIndex is computed).
+    void removeItem(TreeNode* node);
     /// Removes the children of an item (last first), keeping the item. Selection as remove().
     void removeChildren(int itemIndex);
 
@@ -135,6 +143,7 @@ private:
     void markStructureChanged();
     void removeNode(TreeNode* node);
     void notifySelection();
+    void notifyAboutToChange(TreeNode* node);
 
     std::unique_ptr<TreeNode> root_;
     TreeNode* selected_ = nullptr;

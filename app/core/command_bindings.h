@@ -20,6 +20,10 @@ void bindSearchCommands(CommandTable& table, Workbench& bench);
 /// The sync folder, sync now and the import of a folder of sources.
 void bindFolderCommands(CommandTable& table, Workbench& bench);
 
+/// Undo and redo; makes each command that changes the library (bound before) a step of the
+/// undo history. Runs last.
+void bindHistoryCommands(CommandTable& table, Workbench& bench);
+
 inline void bindAllCommands(CommandTable& table, Workbench& bench) {
     bindWindowCommands(table, bench);
     bindDatabaseCommands(table, bench);
@@ -27,6 +31,7 @@ inline void bindAllCommands(CommandTable& table, Workbench& bench) {
     bindClipboardCommands(table, bench);
     bindSearchCommands(table, bench);
     bindFolderCommands(table, bench);
+    bindHistoryCommands(table, bench);
 }
 
 }  // namespace codelark::app

@@ -78,6 +78,8 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "ChooseSyncFolder",
     "SyncNow",
     "ImportSources",
+    "Undo",
+    "Redo",
 };
 static_assert(kNames.back() != nullptr, "a command has no name");
 

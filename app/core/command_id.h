@@ -76,6 +76,9 @@ enum class CommandId : int {
     ChooseSyncFolder,
     SyncNow,
     ImportSources,
+    // The tree's undo history.
+    Undo,
+    Redo,
     Count
 };
 

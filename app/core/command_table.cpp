@@ -21,6 +21,14 @@ bool CommandTable::isBound(CommandId command) const {
     return valid(command) && static_cast<bool>(handlers_[static_cast<std::size_t>(command)]);
 }
 
+void CommandTable::wrap(CommandId command, Wrapper wrapper) {
+    if (!isBound(command)) {
+        return;
+    }
+    Handler& handler = handlers_[static_cast<std::size_t>(command)];
+    handler = [inner = std::move(handler), wrapper = std::move(wrapper)] { wrapper(inner); };
+}
+
 bool CommandTable::run(CommandId command) const {
     if (!isBound(command)) {
         return false;

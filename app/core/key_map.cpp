@@ -24,6 +24,8 @@ std::vector<KeyBinding> buildTreeBindings() {
     b.push_back({M::Ctrl, vk::kA + ('B' - 'A'), CommandId::EditRemark});
     b.push_back({M::Ctrl, vk::kA + ('T' - 'A'), CommandId::AddToClipArea});
     b.push_back({M::Ctrl, vk::kA + ('F' - 'A'), CommandId::Find});
+    b.push_back({M::Ctrl, vk::kA + ('Z' - 'A'), CommandId::Undo});
+    b.push_back({M::Ctrl, vk::kA + ('Y' - 'A'), CommandId::Redo});
     b.push_back({M::Shift, vk::kUp, CommandId::MoveUp});
     b.push_back({M::Shift, vk::kDown, CommandId::MoveDown});
     b.push_back({M::Shift, vk::kLeft, CommandId::MoveLeft});
@@ -70,6 +72,10 @@ const std::vector<KeyBinding>& treeKeyBindings() {
 }
 
 std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& state) {
+    // The one combination of modifiers that means something: redo, as editors know it.
+    if (state.ctrl && state.shift && !state.alt && virtualKey == vk::kA + ('Z' - 'A')) {
+        return CommandId::Redo;
+    }
     return lookUp(treeKeyBindings(), virtualKey, state);
 }
 
@@ -78,9 +84,11 @@ std::optional<CommandId> labelEditKeyCommand(int virtualKey, const ModifierState
     if (!modifier || *modifier == KeyModifier::None) {
         return std::nullopt;
     }
+    // Undo and redo in the box take back typing, as in the text view.
     const bool textKey =
         (*modifier == KeyModifier::Ctrl &&
-         (virtualKey == vk::kA + ('C' - 'A') || virtualKey == vk::kA + ('V' - 'A'))) ||
+         (virtualKey == vk::kA + ('C' - 'A') || virtualKey == vk::kA + ('V' - 'A') ||
+          virtualKey == vk::kA + ('Z' - 'A') || virtualKey == vk::kA + ('Y' - 'A'))) ||
         (*modifier == KeyModifier::Shift && (virtualKey == vk::kLeft || virtualKey == vk::kRight));
     if (textKey) {
         return std::nullopt;

@@ -43,7 +43,8 @@ struct KeyBinding {
 
 const std::vector<KeyBinding>& treeKeyBindings();
 
-/// The command a key runs in the tree view; nothing when no binding matches.
+/// The command a key runs in the tree view; nothing when no binding matches. Ctrl+Shift+Z, the
+/// only combination of modifiers that runs anything, redoes like Ctrl+Y.
 std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& state);
 
 /// The command a key runs while a tree label is being edited: the bound keys with a modifier,

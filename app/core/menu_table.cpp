@@ -83,7 +83,12 @@ std::vector<MenuEntry> pasteAsItems() {
 }
 
 MenuEntry buildFileMenu() {
-    std::vector<MenuEntry> items = newNodeItems();
+    // The window names the step in these two captions ("撤销 删除节点") each time it pops up.
+    std::vector<MenuEntry> items = {item(GB("撤销"), CommandId::Undo),
+                                    item(GB("重做"), CommandId::Redo), separator()};
+    for (MenuEntry& entry : newNodeItems()) {
+        items.push_back(std::move(entry));
+    }
     items.push_back(separator());
     items.push_back(submenu(GB("&Z.转为"), SubmenuId::ConvertTo, 10, convertItems()));
     items.push_back(separator());

@@ -27,6 +27,7 @@ void NodeDisplay::writeBack() {
     const std::string code = ui_.codeText();
     store.goTo(display_.shownRecord);
     if (store.currentRecordNumber() == display_.shownRecord) {
+        const WriteBackScope writingBack(display_);
         store.writeText(kFieldCode, code);
     }
 }

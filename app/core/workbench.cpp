@@ -29,6 +29,7 @@ Workbench::Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControl
     nodeDisplay_ = std::make_unique<NodeDisplay>(opened_->library, ui_, status_, display_,
                                                  settings_, aboutText(paths_.directory));
     tree().addListener(nodeDisplay_.get());
+    history_ = std::make_unique<editing::UndoHistory>(workspace_);
     bindAllCommands(commands_, *this);
 }
 

@@ -14,6 +14,7 @@
 #include "app/core/program_paths.h"
 #include "app/core/window_controls.h"
 #include "clipboard/clip_area.h"
+#include "editing/undo_history.h"
 #include "library/code_library.h"
 #include "library/display_state.h"
 #include "library/record_store.h"
@@ -106,6 +107,7 @@ public:
     search::RegexMatcher& searchMatcher() { return searchMatcher_; }
     clipboard::ClipArea& clipArea() { return clipArea_; }
     Workspace& workspace() { return workspace_; }
+    editing::UndoHistory& history() { return *history_; }
     CommandTable& commands() { return commands_; }
     TreeEvents& treeEvents() { return treeEvents_; }
 
@@ -136,6 +138,7 @@ private:
     PagePublisher page_;
     clipboard::ClipArea clipArea_;
     Workspace workspace_;
+    std::unique_ptr<editing::UndoHistory> history_;
     CommandTable commands_;
     TreeEvents treeEvents_;
     dialogs::TextInputService* textInput_ = nullptr;

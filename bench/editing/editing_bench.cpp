@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench/support/folder_library.h"
 #include "bench/support/folder_records.h"
 #include "bench/support/library_size.h"
 #include "editing/delete_commands.h"
@@ -29,103 +30,11 @@
 namespace codelark {
 namespace {
 
-namespace fs = std::filesystem;
-
-/// Answers every question with OK or Yes and ignores everything else.
-class QuietUserInterface final : public UserInterface {
-public:
-    std::string code;
-    Answer ask(std::string_view, MessageButtons buttons, MessageIcon) override {
-        return buttons == MessageButtons::OkCancel ? Answer::Ok : Answer::Yes;
-    }
-    void showMessage(std::string_view, MessageIcon) override {}
-    void setStatusText(int, std::string_view) override {}
-    void setStatusIcon(int) override {}
-    void setStatusWidths(const std::array<int, 3>&) override {}
-    std::string clipboardText() override { return {}; }
-    void setClipboardText(std::string_view) override {}
-    std::string codeText() override { return code; }
-    void setCodeText(std::string_view text) override { code = std::string(text); }
-    void setLabelEditingEnabled(bool) override {}
-    void startLabelEdit(int) override {}
-    void focusTree() override {}
-    void setCurrentTab(int) override {}
-    void setBusy(bool) override {}
-};
-
-/// The node display's work on a selection change: write the text view back, load the new code.
-class WriteBackDisplay final : public TreeListener {
-public:
-    WriteBackDisplay(TreeModel& tree, RecordStore& store, UserInterface& ui, DisplayState& display)
-        : tree_(tree), store_(store), ui_(ui), display_(display) {}
-    void selectionChanged(int itemIndex) override {
-        if (display_.shownRecord > 0 && !display_.suppressWriteBack) {
-            store_.goTo(display_.shownRecord);
-            store_.writeText(kFieldCode, ui_.codeText());
-        }
-        display_.shownRecord = itemIndex > 0 ? tree_.value(itemIndex) : 0;
-        if (display_.shownRecord > 0) {
-            store_.goTo(display_.shownRecord);
-            ui_.setCodeText(store_.readText(kFieldCode));
-        }
-        display_.suppressWriteBack = false;
-    }
-
-private:
-    TreeModel& tree_;
-    RecordStore& store_;
-    UserInterface& ui_;
-    DisplayState& display_;
-};
-
-constexpr int kTop = 10;
-constexpr int kMiddle = 10;
-const int kLeaves = bench::libraryNodes() / (kTop * kMiddle) - 1;
-
-struct Library {
-    fs::path dir;
-    RecordStore store;
-    TreeModel tree;
-    CodeLibrary library{store, tree};
-    QuietUserInterface ui;
-    StatusBar status{ui};
-    DisplayState display;
-    WriteBackDisplay shown{tree, store, ui, display};
-    Workspace ws{library, ui, status, display};
-
-    Library() {
-        dir = fs::temp_directory_path() /
-              ("codelark-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-        const fs::path edb = dir / "Codelark.edb";
-        library.createLibrary(edb);
-        // Records in display order with their parents' positions, as a library loads them.
-        store.openStore(edb);
-        bench::addFolderRecords(store, kTop, kMiddle, kLeaves, std::string(400, 'x'));
-        store.closeStore();
-        if (!library.openLibrary(edb) || tree.count() != 1 + kTop * (1 + kMiddle * (1 + kLeaves))) {
-            std::fprintf(stderr, "the benchmark library did not load as built\n");
-            std::abort();
-        }
-        tree.addListener(&shown);
-    }
-    ~Library() {
-        tree.removeListener(&shown);
-        store.closeStore();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    /// ItemIndex of top folder t, its middle folder m, and that folder's leaf l.
-    int top(int t) const { return bench::topFolderIndex(t, kMiddle, kLeaves); }
-    int middle(int t, int m) const { return bench::middleFolderIndex(t, m, kMiddle, kLeaves); }
-    int leaf(int t, int m, int l) const { return middle(t, m) + 1 + l; }
-};
-
-Library& library() {
-    static Library* lib = new Library();  // shared by every benchmark; built once
-    return *lib;
-}
+using bench::kLeaves;
+using bench::kMiddle;
+using bench::kTop;
+using bench::library;
+using Library = bench::FolderLibrary;
 
 void BM_CreateNodeBesideLeaf(benchmark::State& state) {
     Library& lib = library();

@@ -35,6 +35,9 @@ void flatten(const MenuEntry& menu, int depth, std::vector<std::string>& out) {
 
 TEST(FileMenu, CaptionsIconsSubmenusAndCheckMarks) {
     const std::vector<std::string> expected = {
+        "撤销 #-1",
+        "重做 #-1",
+        "-",
         "&1.新建父夹       1 键 #0",
         "&2.新建代码       2 键 #1",
         "&3.新建命令       3 键 #2",
@@ -267,6 +270,13 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
         {ctrl, 'B', C::EditRemark},
         {ctrl, 'T', C::AddToClipArea},
         {ctrl, 'F', C::Find},
+        {ctrl, 'Z', C::Undo},
+        {ctrl, 'Y', C::Redo},
+        {ctrlShift, 'Z', C::Redo},
+        {shift, 'Z', std::nullopt},
+        {alt, 'Z', std::nullopt},
+        {ctrlShift, 'Y', std::nullopt},
+        {{true, true, true}, 'Z', std::nullopt},
         {shift, vk::kUp, C::MoveUp},
         {shift, vk::kDown, C::MoveDown},
         {shift, vk::kLeft, C::MoveLeft},
@@ -296,7 +306,7 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
             << "key " << c.key << " ctrl " << c.mods.ctrl << " shift " << c.mods.shift << " alt "
             << c.mods.alt;
     }
-    EXPECT_EQ(treeKeyBindings().size(), 42u);  // no binding beyond the table above
+    EXPECT_EQ(treeKeyBindings().size(), 44u);  // no binding beyond the table above
 }
 
 // While a name is typed, a command key with a modifier runs its command; keys that edit the
@@ -311,14 +321,25 @@ TEST(TreeKeys, KeysThatEndALabelEdit) {
         std::optional<CommandId> command;
     };
     const Case cases[] = {
-        {alt, '0', C::PasteAsNewAuto},      {alt, '3', pasteAsCommand(2)},
-        {alt, vk::kUp, C::GoToFirst},       {ctrl, '2', convertCommand(1)},
-        {ctrl, vk::kReturn, C::GoToParent}, {ctrl, vk::kDown, C::GoToNextSibling},
-        {ctrl, 'B', C::EditRemark},         {shift, vk::kUp, C::MoveUp},
-        {shift, vk::kDown, C::MoveDown},    {ctrl, 'C', std::nullopt},
-        {ctrl, 'V', std::nullopt},          {shift, vk::kLeft, std::nullopt},
-        {shift, vk::kRight, std::nullopt},  {none, '1', std::nullopt},
-        {none, vk::kDelete, std::nullopt},  {none, vk::kF3, std::nullopt},
+        {alt, '0', C::PasteAsNewAuto},
+        {alt, '3', pasteAsCommand(2)},
+        {alt, vk::kUp, C::GoToFirst},
+        {ctrl, '2', convertCommand(1)},
+        {ctrl, vk::kReturn, C::GoToParent},
+        {ctrl, vk::kDown, C::GoToNextSibling},
+        {ctrl, 'B', C::EditRemark},
+        {shift, vk::kUp, C::MoveUp},
+        {shift, vk::kDown, C::MoveDown},
+        {ctrl, 'C', std::nullopt},
+        {ctrl, 'V', std::nullopt},
+        {shift, vk::kLeft, std::nullopt},
+        {shift, vk::kRight, std::nullopt},
+        {none, '1', std::nullopt},
+        {none, vk::kDelete, std::nullopt},
+        {none, vk::kF3, std::nullopt},
+        {ctrl, 'Z', std::nullopt},
+        {ctrl, 'Y', std::nullopt},
+        {{true, true, false}, 'Z', std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(labelEditKeyCommand(c.key, c.mods), c.command)

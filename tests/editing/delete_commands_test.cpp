@@ -130,7 +130,9 @@ TEST_F(DeleteCommands, RootOkEmptiesTheLibraryCancelKeepsIt) {
         EXPECT_EQ(tree.count(), 1);
         EXPECT_EQ(tree.text(0), rootItemText());
         EXPECT_EQ(tree.selected(), -1);
-        EXPECT_EQ(store.recordCount(), 0);
+        for (int r = 1; r <= store.recordCount(); ++r) {
+            EXPECT_TRUE(store.isDeleted(r)) << r;
+        }
         EXPECT_EQ(reloaded(), current());
     }
 }
@@ -141,13 +143,12 @@ TEST_F(DeleteCommands, AfterEmptyingNewNodesStartWithEmptyCode) {
     ui.code = gb("edit of a");
     select("root");
     deleteNode(ws);
-    ASSERT_EQ(store.recordCount(), 0);
-    // Record numbers are handed out again from 1.
+    ASSERT_TRUE(store.isDeleted(1) && store.isDeleted(2));
     createNode(ws, 2);
     createNode(ws, 2);
-    ASSERT_EQ(store.recordCount(), 2);
-    EXPECT_EQ(recordField(1, kFieldCode), "");
-    EXPECT_EQ(recordField(2, kFieldCode), "");
+    ASSERT_EQ(tree.count(), 3);
+    EXPECT_EQ(itemField("新命令", kFieldCode), "");
+    EXPECT_EQ(recordField(tree.value(2), kFieldCode), "");
 }
 
 TEST_F(DeleteCommands, NothingSelectedDoesNothing) {

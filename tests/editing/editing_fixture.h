@@ -42,6 +42,7 @@ public:
         selections.push_back(itemIndex);
         if (display_.shownRecord > 0 && !display_.suppressWriteBack) {
             store_.goTo(display_.shownRecord);
+            const WriteBackScope writingBack(display_);
             store_.writeText(kFieldCode, ui_.codeText());
         }
         if (itemIndex > 0) {
