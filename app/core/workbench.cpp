@@ -28,6 +28,7 @@ Workbench::Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControl
 }
 
 Workbench::~Workbench() {
+    searchIndex_.detach();
     tree().removeListener(nodeDisplay_.get());
 }
 
@@ -37,6 +38,9 @@ void Workbench::openLibraryAtStart() {
         opened_->warning = library().openOrCreateAtStart(paths_.storePath).warning;
     }
     preloaded_ = false;
+    if (store().isOpen()) {
+        searchIndex_.attach(store());
+    }
     if (!opened_->warning.empty()) {
         ui_.showMessage(opened_->warning, MessageIcon::Warning);
         opened_->warning.clear();
@@ -77,6 +81,10 @@ bool Workbench::runIdleWork() {
     return !closed_ && library().writePendingParentPositions();
 }
 
+bool Workbench::takeOverIndexBuild() {
+    return !closed_ && searchIndex_.poll();
+}
+
 void Workbench::closeDown(const LayoutState& layout) {
     if (closed_) {
         return;
@@ -88,6 +96,7 @@ void Workbench::closeDown(const LayoutState& layout) {
     library().syncParentLinks();
     store().purgeDeleted();
     store().closeStore();
+    searchIndex_.detach();
     page_.removeFile();
     saveLayout(settings_, layout);
 }

@@ -1046,6 +1046,10 @@ def fault_sigkill_rounds(d):
             done.append(got[-1])
 
 
+# Sessions kept in modules of their own register themselves here.
+import sessions_quick_find  # noqa: E402,F401
+
+
 def main():
     # Sessions kept in modules of their own register themselves when imported.
     import sessions_pages  # noqa: F401
