@@ -1,6 +1,7 @@
 #include "search/two_thread_scan.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -13,13 +14,22 @@ namespace {
 
 // Texts read ahead of the matcher at most: enough to keep it busy, little memory.
 constexpr std::size_t kMostWaiting = 64;
+// While the reader waits for the matcher it still breathes this often.
+constexpr std::chrono::milliseconds kWaitSlice{10};
 
 class TextQueue final {
 public:
-    /// Waits for room; false once the matcher has stopped.
-    bool push(int position, std::string text) {
+    /// Waits for room, breathing meanwhile; false once the matcher has stopped.
+    bool push(int position, std::string text, const std::function<void()>& breathe) {
         std::unique_lock lock(mutex_);
-        roomFree_.wait(lock, [this] { return queue_.size() < kMostWaiting || stopped_; });
+        while (!roomFree_.wait_for(lock, kWaitSlice,
+                                   [this] { return queue_.size() < kMostWaiting || stopped_; })) {
+            lock.unlock();
+            if (breathe) {
+                breathe();
+            }
+            lock.lock();
+        }
         if (stopped_) {
             return false;
         }
@@ -49,6 +59,17 @@ public:
         stopped_ = true;
         roomFree_.notify_one();
     }
+    /// Waits until the matcher is done (stopped or out of texts), breathing meanwhile.
+    void waitUntilStopped(const std::function<void()>& breathe) {
+        std::unique_lock lock(mutex_);
+        while (!roomFree_.wait_for(lock, kWaitSlice, [this] { return stopped_; })) {
+            lock.unlock();
+            if (breathe) {
+                breathe();
+            }
+            lock.lock();
+        }
+    }
 
 private:
     std::mutex mutex_;
@@ -71,15 +92,15 @@ int firstHitOnTwoThreads(int first, int last, const std::function<bool(int, std:
         while (queue.pop(item)) {
             if (test(item.second)) {
                 hit = item.first;
-                queue.stop();
-                return;
+                break;
             }
         }
+        queue.stop();
     });
     std::string text;
     for (int i = first; i <= last && hit.load() < 0; ++i) {
         text.clear();
-        if (read(i, text) && !queue.push(i, std::move(text))) {
+        if (read(i, text) && !queue.push(i, std::move(text), breathe)) {
             break;
         }
         if (breathe) {
@@ -87,6 +108,7 @@ int firstHitOnTwoThreads(int first, int last, const std::function<bool(int, std:
         }
     }
     queue.close();
+    queue.waitUntilStopped(breathe);
     matcher.join();
     return hit.load();
 }
