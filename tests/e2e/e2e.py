@@ -1046,15 +1046,12 @@ def fault_sigkill_rounds(d):
             done.append(got[-1])
 
 
-# Sessions kept in modules of their own register themselves here.
-import sessions_quick_find  # noqa: E402,F401
-
-
 def main():
     # Sessions kept in modules of their own register themselves when imported.
     import sessions_pages  # noqa: F401
     import sessions_everyday  # noqa: F401
     import sessions_folder  # noqa: F401
+    import sessions_quick_find  # noqa: F401
     name, ARGS["program"], ARGS["cli"], artifacts = sys.argv[1:5]
     if name not in SESSIONS:
         print("unknown session " + name)
