@@ -12,7 +12,8 @@ void attachSearchWidgets(WidgetSeams& seams) {
     // The window's own button searches like find next does.
     auto* controller = new search::FindWindowController(
         &seams.mainWindow, bench.findOptions(), bench.settings(), seams.ui, [&bench] {
-            search::findAndShow(bench.workspace(), bench.findOptions(), bench.searchMatcher());
+            search::findAndShow(bench.workspace(), bench.findOptions(), bench.searchMatcher(),
+                                &bench.findCandidates());
         });
     bench.setFindWindow(controller);
     QObject::connect(controller, &QObject::destroyed, [&bench] { bench.setFindWindow(nullptr); });

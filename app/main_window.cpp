@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "app/core/workbench.h"
 #include "app/image_list.h"
 #include "app/page_view.h"
+#include "app/quick_find_box.h"
 #include "app/splitter_handle.h"
 #include "app/status_strip.h"
 #include "app/tray_icon.h"
@@ -108,6 +110,12 @@ void MainWindow::buildWidgets() {
     attachClipboardWidgets(seams);
     attachSearchWidgets(seams);
     attachDialogWidgets(seams);
+
+    // Ctrl+P wherever the focus is in the window, the code view included.
+    quickFind_ = new QuickFindBox(*bench_, *images_, tree_, this);
+    auto* quickFindKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    quickFindKey->setContext(Qt::WindowShortcut);
+    connect(quickFindKey, &QShortcut::activated, quickFind_, &QuickFindBox::open);
 }
 
 void MainWindow::start() {

@@ -30,6 +30,7 @@ class CommandMenus;
 class CommandToolBar;
 class ImageList;
 class PageView;
+class QuickFindBox;
 class SplitterHandle;
 class StatusStrip;
 class TrayIcon;
@@ -160,6 +161,7 @@ private:
     QListWidget* clipList_ = nullptr;
     StatusStrip* status_ = nullptr;
     TrayIcon* tray_ = nullptr;
+    QuickFindBox* quickFind_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     QTimer* editPauseTimer_ = nullptr;  // runs from the user's last keystroke in the text view
     int commandsRunning_ = 0;

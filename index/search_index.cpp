@@ -125,6 +125,20 @@ void SearchIndex::writesEnded() {
     }
 }
 
+void SearchIndex::storeOpened() {
+    // Reopened, maybe on other files (a restore): the index may no longer describe it.
+    if (builder_.joinable()) {
+        cancelBuild_ = true;
+        builder_.join();
+        building_ = false;
+    }
+    file_.close();
+    dirty_.clear();
+    recordsGone_ = false;
+    edbPath_ = store_->path();
+    openOrBuild(Build::InBackground);
+}
+
 bool SearchIndex::catchUp() {
     if (store_ == nullptr || !file_.begin()) {
         return false;

@@ -65,6 +65,7 @@ public:
 private:
     void recordWritten(std::int64_t recordId, int field) override;
     void writesEnded() override;
+    void storeOpened() override;
 
     void openOrBuild(Build build);
     void startBuild();

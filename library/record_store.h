@@ -69,6 +69,8 @@ public:
     virtual ~StoreObserver() = default;
     virtual void recordWritten(std::int64_t recordId, int field) = 0;
     virtual void writesEnded() = 0;
+    /// The store was opened (again): its files may now be other ones, as after a restore.
+    virtual void storeOpened() {}
 };
 
 class RecordStore final {

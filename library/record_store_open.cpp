@@ -221,6 +221,9 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
     path = edbPath;
     readOnly = readOnlyOpen;
     lastOpenError = StoreOpenError::None;
+    if (observer != nullptr) {
+        observer->storeOpened();
+    }
     return true;
 }
 

@@ -4,13 +4,13 @@
 
 namespace codelark::search {
 
-void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
-              FindWindow& window) {
+void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, FindWindow& window,
+              CandidateSource* candidates) {
     if (options.searchText.empty()) {
         window.openFindDialogModal();
         return;
     }
-    findAndShow(ws, options, matcher);
+    findAndShow(ws, options, matcher, candidates);
 }
 
 }  // namespace codelark::search

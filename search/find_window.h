@@ -2,6 +2,7 @@
 // The find window as the commands reach it, and "find next", which searches at once when there
 // is something to search for and otherwise opens the window as a dialog.
 
+#include "search/candidate_source.h"
 #include "search/find_options.h"
 #include "search/regex_matcher.h"
 
@@ -24,6 +25,7 @@ public:
 
 /// Runs findAndShow() when the search text is not empty, whether or not the window is open;
 /// otherwise opens the window as a dialog.
-void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, FindWindow& window);
+void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, FindWindow& window,
+              CandidateSource* candidates = nullptr);
 
 }  // namespace codelark::search

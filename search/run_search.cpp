@@ -6,6 +6,7 @@
 #include "library/code_library.h"
 #include "library/workspace.h"
 #include "search/search_hit.h"
+#include "search/two_thread_scan.h"
 #include "text/gb_literal.h"
 
 namespace codelark::search {
@@ -39,39 +40,51 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
     RecordStore::ReadScope readScope(store);
     const int count = tree.count();
     const std::vector<char> marks = candidateRecords(candidates, options, store);
-    std::string joined;
-    for (int i = tree.selected() + 1; i < count; ++i) {
+    // The searched text of item i; false when the item cannot be a hit.
+    const auto searchedText = [&](int i, std::string& t) {
         const int number = tree.value(i);
         if (!marks.empty() && number > 0 &&
             (number >= static_cast<int>(marks.size()) ||
              marks[static_cast<std::size_t>(number)] == 0)) {
-            continue;
+            return false;
         }
         store.goTo(number);  // the root has no record: its code reads as ""
-        bool hit = false;
         switch (options.target) {
             case kSearchCode:
-                hit = hitTest.isHit(store.readText(kFieldCode));
+                t = store.readText(kFieldCode);
                 break;
             case kSearchNamesAndCode:
-                joined = tree.text(i);
-                joined += store.readText(kFieldCode);
-                hit = hitTest.isHit(joined);
+                t = tree.text(i);
+                t += store.readText(kFieldCode);
                 break;
             default:
-                hit = hitTest.isHit(tree.text(i));
+                t = tree.text(i);
                 break;
         }
-        if (hit) {
-            return i;
-        }
-        // A pattern that backtracks to its work cap on every text takes a while per item.
+        return true;
+    };
+    // A pattern that backtracks to its work cap on every text takes a while per item.
+    const auto breatheNowAndThen = [&] {
         if (breathe && Clock::now() - lastBreath >= std::chrono::milliseconds(kBreathIntervalMs)) {
             if (!breathe(i + 1, count)) {
                 return kSearchStopped;
             }
             lastBreath = Clock::now();
         }
+    };
+    const bool expression = options.mode == kSearchWildcard || options.mode == kSearchRegex;
+    if (expression && options.target != kSearchNames && marks.empty()) {
+        // Every code is read and matched: the store reads the next ones while the engine works.
+        return firstHitOnTwoThreads(
+            tree.selected() + 1, count - 1, searchedText,
+            [&hitTest](std::string_view t) { return hitTest.isHit(t); }, breatheNowAndThen);
+    }
+    std::string t;
+    for (int i = tree.selected() + 1; i < count; ++i) {
+        if (searchedText(i, t) && hitTest.isHit(t)) {
+            return i;
+        }
+        breatheNowAndThen();
     }
     return -1;
 }

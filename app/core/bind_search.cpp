@@ -26,7 +26,7 @@ void bindSearchCommands(CommandTable& table, Workbench& bench) {
         NoFindWindow none;
         search::FindWindow* window = bench.findWindow();
         search::findNext(bench.workspace(), bench.findOptions(), bench.searchMatcher(),
-                         window != nullptr ? *window : none);
+                         window != nullptr ? *window : none, &bench.findCandidates());
     });
 }
 

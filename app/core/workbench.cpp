@@ -34,6 +34,7 @@ Workbench::Workbench(const ProgramPaths& paths, UserInterface& ui, WindowControl
 }
 
 Workbench::~Workbench() {
+    searchIndex_.detach();
     tree().removeListener(nodeDisplay_.get());
 }
 
@@ -53,6 +54,9 @@ void Workbench::openLibraryAtStart() {
         }
     } else if (!warning.empty()) {
         ui_.showMessage(warning, MessageIcon::Warning);
+    }
+    if (store().isOpen()) {
+        searchIndex_.attach(store());
     }
     store().setWriteProblemHandler([this] {
         // The node the user was on when the command began to go wrong, before it changed the
@@ -118,6 +122,10 @@ bool Workbench::runIdleWork() {
     return !closed_ && library().writePendingParentPositions();
 }
 
+bool Workbench::takeOverIndexBuild() {
+    return !closed_ && searchIndex_.poll();
+}
+
 void Workbench::closeDown(const LayoutState& layout) {
     if (closed_) {
         return;
@@ -129,6 +137,7 @@ void Workbench::closeDown(const LayoutState& layout) {
     library().syncParentLinks();
     store().purgeDeleted();
     store().closeStore();
+    searchIndex_.detach();
     page_.removeFile();
     saveLayout(settings_, layout);
 }

@@ -15,6 +15,8 @@
 #include "app/core/window_controls.h"
 #include "clipboard/clip_area.h"
 #include "editing/undo_history.h"
+#include "index/find_candidates.h"
+#include "index/search_index.h"
 #include "library/code_library.h"
 #include "library/display_state.h"
 #include "library/record_store.h"
@@ -84,6 +86,8 @@ public:
     bool hasIdleWork() const;
     /// Does one short slice of that work; true while more is left.
     bool runIdleWork();
+    /// Takes a finished background build of the search index over; true when it did.
+    bool takeOverIndexBuild();
 
     // --- Close ----------------------------------------------------------------------------------
     /// The closing sequence: the text view's edits, parent links, purge, close, page file,
@@ -105,6 +109,10 @@ public:
     IdeRenderer& renderer() { return renderer_; }
     search::FindOptions& findOptions() { return findOptions_; }
     search::RegexMatcher& searchMatcher() { return searchMatcher_; }
+    /// The library's search index (kept in step with the store from the start on) and the
+    /// find window's view of it.
+    index::SearchIndex& searchIndex() { return searchIndex_; }
+    search::CandidateSource& findCandidates() { return findCandidates_; }
     clipboard::ClipArea& clipArea() { return clipArea_; }
     Workspace& workspace() { return workspace_; }
     editing::UndoHistory& history() { return *history_; }
@@ -131,6 +139,8 @@ private:
 
     bool preloaded_ = false;  // the library came opened; its warning is still to show
     std::unique_ptr<OpenedLibrary> opened_;
+    index::SearchIndex searchIndex_;
+    index::IndexedCandidates findCandidates_{searchIndex_};
     StatusBar status_;
     DisplayState display_;
     SettingsFile settings_;

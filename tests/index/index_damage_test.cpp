@@ -105,6 +105,29 @@ TEST(IndexDamageTest, DamagedIndexIsRebuiltAndAnswersRight) {
     }
 }
 
+// The restore puts other store files in place and reopens them under the running index.
+TEST(IndexDamageTest, StoreFilesReplacedWhileOpenAreIndexedAnew) {
+    LibraryFixture lib;
+    RandomLibrary random(5);
+    random.fill(lib, 100);
+    SearchIndex index;
+    index.attach(lib.store, SearchIndex::Build::AtOnce);
+    LibraryFixture other;
+    other.add(0, "NewCodeText", 2, "取文件 abc");
+    other.add(0, "改过的名字", 2, "");
+    other.store.closeStore();
+    lib.store.closeStore();
+    for (const char* file : {"Codelark.edb", "Codelark.edt"}) {
+        std::filesystem::copy_file(other.dir.path() / file, lib.dir.path() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(lib.library.openLibrary(lib.edbPath()));
+    expectRightAnswers(lib, index, "restored");
+    index.waitForBuild();
+    EXPECT_EQ(index.state(), SearchIndex::State::Ready);
+    expectRightAnswers(lib, index, "restored, index rebuilt");
+}
+
 TEST(IndexDamageTest, KilledDuringABuildTheNextStartBuildsAgain) {
     LibraryFixture lib;
     RandomLibrary random(11);

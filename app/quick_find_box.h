@@ -1,0 +1,51 @@
+#pragma once
+// The quick-find box: Ctrl+P anywhere in the main window opens it over the top of the tree. Each
+// change of its text lists the matching nodes at once; Up and Down move through the list, Enter
+// selects the node in the tree (as a click would) and closes the box, Esc closes it and leaves
+// the selection as it was. A switch limits the search to the selected folder's subtree.
+
+#include <QFrame>
+
+class QCheckBox;
+class QLineEdit;
+class QListView;
+class QTimer;
+
+namespace codelark::app {
+
+class ImageList;
+class QuickFindModel;
+class Workbench;
+
+class QuickFindBox final : public QFrame {
+    Q_OBJECT
+
+public:
+    /// `over`: the widget the box opens over (the tree view).
+    QuickFindBox(Workbench& bench, const ImageList& images, QWidget* over, QWidget* parent);
+
+    void open();
+    /// Closes the box; the focus goes back where it was.
+    void dismiss();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void search();
+    void choose();
+    void moveCurrent(int rows);
+    void place();
+    int subtreeRoot() const;
+
+    Workbench& bench_;
+    QWidget* over_;
+    QLineEdit* input_ = nullptr;
+    QCheckBox* subtree_ = nullptr;
+    QListView* list_ = nullptr;
+    QuickFindModel* model_ = nullptr;
+    QTimer* buildPoll_ = nullptr;
+    QWidget* focusBefore_ = nullptr;
+};
+
+}  // namespace codelark::app

@@ -1,0 +1,44 @@
+#pragma once
+// The rows of the quick-find box: one per hit, in the order quick find gives them. What a row
+// shows (name, folder path, the line holding the hit) is worked out only when the row is drawn.
+
+#include <QAbstractListModel>
+#include <string>
+#include <vector>
+
+#include "index/quick_find.h"
+
+namespace codelark::app {
+
+class ImageList;
+class Workbench;
+
+class QuickFindModel final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        FolderRole = Qt::UserRole + 1,  // QString: the node's folder path
+        DetailRole,                     // QString: the line with the hit, or the name's pinyin
+        NameHitRole,                    // QPoint: start and length of the hit in the name
+        DetailHitRole,                  // QPoint: start and length of the hit in the detail
+        ItemIndexRole,                  // int
+    };
+
+    QuickFindModel(Workbench& bench, const ImageList& images, QObject* parent);
+
+    /// Runs quick find for `gbQuery` below `subtreeRoot` and shows its hits.
+    void search(const std::string& gbQuery, int subtreeRoot);
+    const std::vector<index::QuickFindHit>& hits() const { return hits_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& row, int role) const override;
+
+private:
+    Workbench& bench_;
+    const ImageList& images_;
+    std::string query_;
+    std::vector<index::QuickFindHit> hits_;
+};
+
+}  // namespace codelark::app
