@@ -1051,6 +1051,7 @@ def main():
     import sessions_pages  # noqa: F401
     import sessions_everyday  # noqa: F401
     import sessions_folder  # noqa: F401
+    import sessions_editor  # noqa: F401
     name, ARGS["program"], ARGS["cli"], artifacts = sys.argv[1:5]
     if name not in SESSIONS:
         print("unknown session " + name)
