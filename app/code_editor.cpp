@@ -1,10 +1,16 @@
 #include "app/code_editor.h"
 
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 
+#include "app/code_find_bar.h"
+#include "app/code_lexer.h"
+#include "render/bracket_match.h"
 #include "render/page_palette.h"
 #include "text/editor_utf8.h"
 #include "text/gb_text.h"
@@ -18,6 +24,7 @@ QColor colour(std::uint32_t rgb) {
 }
 
 constexpr int kNumberMargin = 0;
+constexpr int kFoldMargin = 2;
 constexpr std::size_t kPieceBytes = 1 << 20;
 
 }  // namespace
@@ -41,17 +48,23 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);
     setEolMode(EolWindows);
     setWrapMode(WrapNone);
-    setTabWidth(4);
-    setIndentationsUseTabs(false);
-    setIndentationGuides(true);
-    SendScintilla(SCI_SETINDENTATIONGUIDES, SC_IV_LOOKBOTH);
     setScrollWidth(1);
     setScrollWidthTracking(true);
 
     QFont font(codeFontFamily());
     font.setPointSize(10);
+    lexer_ = new CodeLexer(font, this);
+    setLexer(lexer_);  // resets every style: the rest of the look comes after it
     setFont(font);
     setMarginsFont(font);
+
+    // Flow blocks are indented by four blanks; their guides stand in the blanks.
+    setTabWidth(4);
+    setIndentationWidth(4);
+    setIndentationsUseTabs(false);
+    setIndentationGuides(true);
+    SendScintilla(SCI_SETINDENTATIONGUIDES, SC_IV_LOOKBOTH);
+    setIndentationGuidesForegroundColor(colour(palette::kGreyHead).darker(130));
 
     setMarginType(kNumberMargin, NumberMargin);
     setMarginLineNumbers(kNumberMargin, true);
@@ -59,9 +72,21 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     setMarginsForegroundColor(colour(palette::kName));
     fitLineNumberMargin();
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::fitLineNumberMargin);
+    setFolding(BoxedTreeFoldStyle, kFoldMargin);
+    setFoldMarginColors(colour(palette::kGreyHead), colour(palette::kGreyHead));
 
     setCaretLineVisible(true);
     setCaretLineBackgroundColor(colour(palette::kGreenHead));
+
+    // "(" with ")" and "“" with "”": both marked while the caret stands at either.
+    setBraceMatching(NoBraceMatch);
+    SendScintilla(SCI_STYLESETBACK, STYLE_BRACELIGHT, colour(palette::kBlueHead));
+    SendScintilla(SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1L);
+    SendScintilla(SCI_STYLESETFORE, STYLE_BRACEBAD, QColor(Qt::red));
+    SendScintilla(SCI_STYLESETBOLD, STYLE_BRACEBAD, 1L);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::highlightBrackets);
+
+    findBar_ = new CodeFindBar(*this);
 
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         fitLineNumberMargin();
@@ -135,10 +160,84 @@ void CodeEditor::fitLineNumberMargin() {
     setMarginWidth(kNumberMargin, QString(digits + 1, QLatin1Char('9')));
 }
 
+void CodeEditor::highlightBrackets() {
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const auto* document =
+        static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    if (document == nullptr || lineEnd - lineStart > 100000) {
+        SendScintilla(SCI_BRACEHIGHLIGHT, -1L, -1L);
+        return;
+    }
+    const std::string_view text(document + lineStart,
+                                static_cast<std::size_t>(lineEnd - lineStart));
+    const auto at = static_cast<std::size_t>(caret - lineStart);
+    // The bracket after the caret, else the one before it.
+    std::optional<BracketMatch> match = matchBracket(lexer_->styler(), text, at);
+    if (!match && at > 0) {
+        const long before = SendScintilla(SCI_POSITIONBEFORE, caret);
+        match = matchBracket(lexer_->styler(), text, static_cast<std::size_t>(before - lineStart));
+    }
+    if (!match) {
+        SendScintilla(SCI_BRACEHIGHLIGHT, -1L, -1L);
+    } else if (match->partner) {
+        SendScintilla(SCI_BRACEHIGHLIGHT, static_cast<long>(lineStart + match->at),
+                      static_cast<long>(lineStart + *match->partner));
+    } else {
+        SendScintilla(SCI_BRACEBADLIGHT, static_cast<unsigned long>(lineStart + match->at));
+    }
+}
+
+void CodeEditor::askGoToLine() {
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    bool ok = false;
+    const int wanted = QInputDialog::getInt(this, QStringLiteral("转到行"),
+                                            QStringLiteral("行号（1 - %1）：").arg(lines()),
+                                            line + 1, 1, std::max(lines(), 1), 1, &ok);
+    if (ok) {
+        goToLine(wanted);
+    }
+}
+
+void CodeEditor::goToLine(int line) {
+    const int target = std::clamp(line, 1, std::max(lines(), 1)) - 1;
+    setCursorPosition(target, 0);
+    ensureLineVisible(target);
+    setFocus();
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* event) {
+    QsciScintilla::resizeEvent(event);
+    if (findBar_ != nullptr && findBar_->isVisible()) {
+        findBar_->place();
+    }
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Backtab) {
         // Shift+Tab leads back to the tree, as Tab led from the tree into the code.
         QWidget::focusNextPrevChild(false);
+        return;
+    }
+    const bool ctrlOnly = event->modifiers() == Qt::ControlModifier;
+    if (ctrlOnly && event->key() == Qt::Key_F) {
+        findBar_->open();
+        return;
+    }
+    if (ctrlOnly && event->key() == Qt::Key_G) {
+        askGoToLine();
+        return;
+    }
+    if (event->key() == Qt::Key_F3 && !findBar_->input()->text().isEmpty()) {
+        findBar_->findNext(!(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && findBar_->isVisible()) {
+        findBar_->hide();
         return;
     }
     QsciScintilla::keyPressEvent(event);

@@ -15,6 +15,9 @@
 
 namespace codelark::app {
 
+class CodeFindBar;
+class CodeLexer;
+
 class CodeEditor final : public QsciScintilla {
     Q_OBJECT
 
@@ -37,17 +40,28 @@ public:
     /// The font family the code is shown in: equal heights for Chinese and ASCII.
     static QString codeFontFamily();
 
+    /// Ctrl+F: the editor's own search bar.
+    CodeFindBar* findBar() const { return findBar_; }
+    /// Ctrl+G: asks for a line number and goes there.
+    void askGoToLine();
+    /// Puts the caret at the start of 1-based line `line` (clamped) and shows it.
+    void goToLine(int line);
+
 signals:
     /// The user zoomed in or out.
     void zoomStepsChanged(int steps);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitLineNumberMargin();
+    void highlightBrackets();
 
     std::string loaded_;  // the bytes last set, the truth while the text is at its save point
+    CodeLexer* lexer_ = nullptr;
+    CodeFindBar* findBar_ = nullptr;
 };
 
 }  // namespace codelark::app

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/bracket_match.h"
 #include "render/line_folding.h"
 
 namespace codelark {
@@ -128,6 +129,46 @@ TEST(LineStyles, FoldsFollowSubroutinesAndFlowBlocks) {
             << line.text << ": got " << step.level << "," << step.heads << "," << step.depthAfter;
         depth = step.depthAfter;
     }
+}
+
+TEST(LineStyles, BracketsFindTheirPartners) {
+    struct Bracket {
+        const char* line;
+        const char* at;       // the text from the bracket on
+        const char* partner;  // the text from its partner on; nullptr when it has none
+    };
+    const Bracket cases[] = {
+        {"a (b (c) d) e", "(b", ") e"},
+        {"a (b (c) d) e", ") e", "(b"},
+        {"a (b (c) d) e", "(c", ") d"},
+        {"f (“)”, x)", "(“", ")"},  // the parenthesis inside the quoted text does not count
+        {"f (“)”, x)", "“", "”"},
+        {"f (“)”, x)", "”", "“"},
+        {"a ＝ “甲” ＋ “乙”", "“乙", "”"},
+        {"f (a", "(a", nullptr},
+        {"a ＝ “没有结束", "“", nullptr},
+        {"' (注释)", nullptr, nullptr},
+    };
+    LineStyler styler;
+    for (const Bracket& c : cases) {
+        const std::string_view line = c.line;
+        if (c.at == nullptr) {
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                EXPECT_FALSE(matchBracket(styler, line, i).has_value()) << c.line << " at " << i;
+            }
+            continue;
+        }
+        const std::size_t at = line.find(c.at);
+        const std::optional<BracketMatch> match = matchBracket(styler, line, at);
+        ASSERT_TRUE(match.has_value()) << c.line << " at " << c.at;
+        EXPECT_EQ(match->at, at);
+        if (c.partner == nullptr) {
+            EXPECT_FALSE(match->partner.has_value()) << c.line << " at " << c.at;
+        } else {
+            EXPECT_EQ(match->partner, line.rfind(c.partner)) << c.line << " at " << c.at;
+        }
+    }
+    EXPECT_FALSE(matchBracket(styler, "abc", 1).has_value());
 }
 
 }  // namespace
