@@ -6,20 +6,15 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "clipboard/declaration_parser.h"
 #include "text/gb_text.h"
 
 namespace codelark::cli {
 
 int runDeclarationCommand(int argc, char** argv) {
-    if (argc > 1 ||
-        (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0))) {
-        std::fputs(
-            "usage: codelark-cli declaration [FILE]\n"
-            "  Reads a GB18030 text from FILE or standard input and prints the kind number and\n"
-            "  the name (UTF-8) of its first declaration; exits with 1 when there is none.\n",
-            stderr);
-        return argc > 1 ? 2 : 0;
+    if (argc > 1) {
+        return usageError("declaration", "only one FILE can be given");
     }
     const char* path = argc == 1 ? argv[0] : nullptr;
     std::string reason;

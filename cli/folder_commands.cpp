@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/command_help.h"
 #include "cli/program_lock.h"
 #include "library/code_library.h"
 #include "sync/folder_import.h"
@@ -62,8 +63,7 @@ int runExportCommand(int argc, char** argv) {
     std::vector<std::string> plain;
     std::vector<std::string> given;
     if (!splitArguments(argc, argv, plain, given, {}) || plain.size() != 2) {
-        std::fputs("usage: codelark-cli export LIBRARY_DIR FOLDER\n", stderr);
-        return 2;
+        return usageError("export", "expected LIBRARY_DIR FOLDER");
     }
     const fs::path edb = fs::path(plain[0]) / "Codelark.edb";
     std::error_code ec;
@@ -97,8 +97,7 @@ int runImportCommand(int argc, char** argv) {
     std::vector<std::string> plain;
     std::vector<std::string> given;
     if (!splitArguments(argc, argv, plain, given, {"--replace"}) || plain.size() != 2) {
-        std::fputs("usage: codelark-cli import FOLDER LIBRARY_DIR [--replace]\n", stderr);
-        return 2;
+        return usageError("import", "expected FOLDER LIBRARY_DIR [--replace]");
     }
     const fs::path libraryDir(plain[1]);
     std::error_code ec;
@@ -120,8 +119,7 @@ int runSyncCommand(int argc, char** argv) {
     std::vector<std::string> plain;
     std::vector<std::string> given;
     if (!splitArguments(argc, argv, plain, given, {}) || plain.size() != 2) {
-        std::fputs("usage: codelark-cli sync LIBRARY_DIR FOLDER\n", stderr);
-        return 2;
+        return usageError("sync", "expected LIBRARY_DIR FOLDER");
     }
     const fs::path libraryDir(plain[0]);
     const fs::path edb = libraryDir / "Codelark.edb";
@@ -154,8 +152,7 @@ int runImportSourcesCommand(int argc, char** argv) {
     std::vector<std::string> plain;
     std::vector<std::string> given;
     if (!splitArguments(argc, argv, plain, given, {"--split"}) || plain.size() != 2) {
-        std::fputs("usage: codelark-cli import-sources DIR LIBRARY_DIR [--split]\n", stderr);
-        return 2;
+        return usageError("import-sources", "expected DIR LIBRARY_DIR [--split]");
     }
     const fs::path libraryDir(plain[1]);
     std::error_code ec;

@@ -17,9 +17,12 @@ struct Entry {
 };
 
 constexpr Entry kEntries[] = {
-    {"tree", runTreeCommand},     {"search", runSearchCommand},
-    {"regex", runRegexCommand},   {"declaration", runDeclarationCommand},
-    {"render", runRenderCommand}, {"export", runExportCommand},
+    {"tree", runTreeCommand},
+    {"search", runSearchCommand},
+    {"regex", runRegexCommand},
+    {"declaration", runDeclarationCommand},
+    {"render", runRenderCommand},
+    {"export", runExportCommand},
     {"import", runImportCommand},
     {"sync", runSyncCommand},
     {"import-sources", runImportSourcesCommand},

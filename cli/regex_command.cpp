@@ -6,27 +6,11 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "search/regex_matcher.h"
 #include "text/gb_text.h"
 
 namespace codelark::cli {
-
-namespace {
-
-int usage() {
-    std::fputs(
-        "usage: codelark-cli regex PATTERN [--ignore-case] [--multiline] [--global] [--utf8] "
-        "[FILE]\n"
-        "  PATTERN is UTF-8; the text is read as GB18030 from FILE or standard input (as UTF-8\n"
-        "  with --utf8). Prints the match count, then one JSON line per match.\n"
-        "  Exits with 1 when the text cannot be read, 2 when the engine rejects the pattern, and\n"
-        "  3 when the run reached the engine's work cap (the matches found before it are\n"
-        "  printed).\n",
-        stderr);
-    return 2;
-}
-
-}  // namespace
 
 int runRegexCommand(int argc, char** argv) {
     const char* pattern = nullptr;
@@ -46,18 +30,18 @@ int runRegexCommand(int argc, char** argv) {
         } else if (std::strcmp(arg, "--utf8") == 0) {
             utf8 = true;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            usage();
+            printCommandHelp(*findCommandHelp("regex"), stdout);
             return 0;
         } else if (pattern == nullptr) {
             pattern = arg;
         } else if (path == nullptr) {
             path = arg;
         } else {
-            return usage();
+            return usageError("regex", "only one FILE can be given");
         }
     }
     if (pattern == nullptr) {
-        return usage();
+        return usageError("regex", "a PATTERN is needed");
     }
     std::string reason;
     const std::optional<std::string> input = readInput(path, reason);

@@ -6,24 +6,13 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/command_help.h"
 #include "render/ide_renderer.h"
 #include "text/gb_text.h"
 
 namespace codelark::cli {
 
 namespace {
-
-void printRenderUsage() {
-    std::fputs(
-        "usage: codelark-cli render [--declarations-only] [--credit] [--no-source-box] [--strict] "
-        "[--utf8] [FILE]\n"
-        "  Renders a source text (GB18030 bytes from FILE or standard input) to the IDE-style\n"
-        "  page on standard output, byte for byte as the main window writes it; lines end with\n"
-        "  CR LF. --utf8 reads and writes UTF-8 instead. --strict keeps to the environment's\n"
-        "  copy form alone: a text that strays from it gives the fatal-error block, and any\n"
-        "  other text the same page as without --strict.\n",
-        stderr);
-}
 
 bool readAll(const char* path, std::string& out) {
     const bool fromStdin = path == nullptr || std::strcmp(path, "-") == 0;
@@ -72,17 +61,10 @@ int runRenderCommand(int argc, char** argv) {
             strict = true;
         } else if (std::strcmp(arg, "--utf8") == 0) {
             utf8 = true;
-        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            printRenderUsage();
-            return 0;
         } else if (arg[0] == '-' && arg[1] != '\0') {
-            std::fprintf(stderr, "codelark-cli render: unknown option '%s'\n", arg);
-            printRenderUsage();
-            return 2;
+            return usageError("render", std::string("unknown option '") + arg + "'");
         } else if (path != nullptr) {
-            std::fputs("codelark-cli render: only one FILE can be given\n", stderr);
-            printRenderUsage();
-            return 2;
+            return usageError("render", "only one FILE can be given");
         } else {
             path = arg;
         }

@@ -71,8 +71,8 @@ struct RecordStore::Impl {
 
     template <typename Call>
     void notify(Call call) const {
-        for (RecordObserver* observer : observers) {
-            call(*observer);
+        for (RecordObserver* each : observers) {
+            call(*each);
         }
     }
 

@@ -63,28 +63,33 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
         }
         return true;
     };
-    // A pattern that backtracks to its work cap on every text takes a while per item.
-    const auto breatheNowAndThen = [&] {
+    // A pattern that backtracks to its work cap on every text takes a while per item. False
+    // when the user stopped the search.
+    const auto breatheNowAndThen = [&](int i) {
         if (breathe && Clock::now() - lastBreath >= std::chrono::milliseconds(kBreathIntervalMs)) {
             if (!breathe(i + 1, count)) {
-                return kSearchStopped;
+                return false;
             }
             lastBreath = Clock::now();
         }
+        return true;
     };
     const bool expression = options.mode == kSearchWildcard || options.mode == kSearchRegex;
     if (expression && options.target != kSearchNames && marks.empty()) {
         // Every code is read and matched: the store reads the next ones while the engine works.
-        return firstHitOnTwoThreads(
+        const int hit = firstHitOnTwoThreads(
             tree.selected() + 1, count - 1, searchedText,
             [&hitTest](std::string_view t) { return hitTest.isHit(t); }, breatheNowAndThen);
+        return hit == kScanStopped ? kSearchStopped : hit;
     }
     std::string t;
     for (int i = tree.selected() + 1; i < count; ++i) {
         if (searchedText(i, t) && hitTest.isHit(t)) {
             return i;
         }
-        breatheNowAndThen();
+        if (!breatheNowAndThen(i)) {
+            return kSearchStopped;
+        }
     }
     return -1;
 }

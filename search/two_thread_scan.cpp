@@ -84,12 +84,21 @@ private:
 
 int firstHitOnTwoThreads(int first, int last, const std::function<bool(int, std::string&)>& read,
                          const std::function<bool(std::string_view)>& test,
-                         const std::function<void()>& breathe) {
+                         const std::function<bool(int)>& breathe) {
     TextQueue queue;
     std::atomic<int> hit{-1};
+    std::atomic<bool> stopped{false};
+    int reached = first;
+    // Once told to stop, the scan no longer asks: the texts read ahead are dropped untested.
+    const std::function<void()> breatheHere = [&] {
+        if (breathe && !stopped.load() && !breathe(reached)) {
+            stopped = true;
+            queue.stop();
+        }
+    };
     std::thread matcher([&] {
         std::pair<int, std::string> item;
-        while (queue.pop(item)) {
+        while (!stopped.load() && queue.pop(item)) {
             if (test(item.second)) {
                 hit = item.first;
                 break;
@@ -98,19 +107,18 @@ int firstHitOnTwoThreads(int first, int last, const std::function<bool(int, std:
         queue.stop();
     });
     std::string text;
-    for (int i = first; i <= last && hit.load() < 0; ++i) {
+    for (int i = first; i <= last && hit.load() < 0 && !stopped.load(); ++i) {
+        reached = i;
         text.clear();
-        if (read(i, text) && !queue.push(i, std::move(text), breathe)) {
+        if (read(i, text) && !queue.push(i, std::move(text), breatheHere)) {
             break;
         }
-        if (breathe) {
-            breathe();
-        }
+        breatheHere();
     }
     queue.close();
-    queue.waitUntilStopped(breathe);
+    queue.waitUntilStopped(breatheHere);
     matcher.join();
-    return hit.load();
+    return hit.load() < 0 && stopped.load() ? kScanStopped : hit.load();
 }
 
 }  // namespace codelark::search
