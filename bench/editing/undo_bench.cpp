@@ -13,6 +13,7 @@
 #include "editing/delete_commands.h"
 #include "editing/move_commands.h"
 #include "editing/undo_history.h"
+#include "text/gb_text.h"
 
 namespace codelark {
 namespace {
@@ -62,12 +63,12 @@ void deleteTopFolder(FolderLibrary& lib) {
 }
 
 void batchPasteTenThousand(FolderLibrary& lib) {
-    std::string text;
+    std::string pieces;
     for (int i = 0; i < 10000; ++i) {
-        text += text::fromUtf8(".子程序 子程序") + std::to_string(i) +
-                text::fromUtf8(", 整数型\r\n返回 (") + std::to_string(i) + ")\r\n";
+        pieces += text::fromUtf8(".子程序 子程序") + std::to_string(i) +
+                  text::fromUtf8(", 整数型\r\n返回 (") + std::to_string(i) + ")\r\n";
     }
-    lib.ui.clipboard = text;
+    lib.ui.clipboard = pieces;
     lib.tree.select(lib.middle(7, kMiddle - 1));
     clipboard::batchPaste(lib.ws, clipboard::BatchSort::Subroutine);
 }
