@@ -9,6 +9,7 @@
 #include "app/page_view.h"
 #include "app/platform.h"
 #include "app/program_location.h"
+#include "app/qt_translations.h"
 #include "app/single_instance.h"
 
 namespace {
@@ -37,6 +38,7 @@ int run(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    installQtChineseTranslations(app);
     if (programDirectory.empty()) {
         first =
             lockIn(std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));

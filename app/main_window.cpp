@@ -1,10 +1,12 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
+#include <QOpenGLWidget>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -86,6 +88,11 @@ void MainWindow::buildWidgets() {
     clipList_ = new QListWidget(tabs_);
     clipList_->setObjectName(QStringLiteral("列表框"));
     clipList_->setSelectionMode(QAbstractItemView::MultiSelection);
+    // The web view draws through OpenGL. A window that is not made for that from the start is
+    // built anew when the page is first shown, and comes back unmaximised at its first place.
+    auto* surface = new QOpenGLWidget(pageView_);
+    surface->setObjectName(QStringLiteral("openGlSurface"));
+    surface->hide();
     tabs_->addTab(editor_, dialogs::toQString(GB("文本显示")));
     tabs_->addTab(pageView_, dialogs::toQString(GB("网页显示")));
     tabs_->addTab(clipList_, dialogs::toQString(GB("剪辑区")));
@@ -237,6 +244,9 @@ void MainWindow::bringToFront() {
     show();
     raise();
     activateWindow();
+    // A window manager that refuses focus to a window that did not ask through a user's action
+    // still shows that the program wants attention.
+    QApplication::alert(this);
 }
 
 void MainWindow::runClosingSequence() {

@@ -93,6 +93,7 @@ public:
     void setClipboardText(std::string_view text) override;
     std::string codeText() override;
     void setCodeText(std::string_view text) override;
+    void showCodeSpan(std::size_t offset, std::size_t length) override;
     void setLabelEditingEnabled(bool enabled) override;
     void startLabelEdit(int itemIndex) override;
     void focusTree() override;

@@ -65,10 +65,18 @@ void MainWindow::setKeptOnTop(bool onTop) {
     if (((windowFlags() & Qt::WindowStaysOnTopHint) != 0) == onTop) {
         return;
     }
-    // Changing a window's flags hides it; a shown window is shown again.
+    // Changing a window's flags hides it and builds a new native window, which forgets being
+    // maximised and its place: a shown window is shown again as it was.
     const bool visible = isVisible();
+    const Qt::WindowStates state = windowState() & ~Qt::WindowActive;
+    const QRect normal = normalGeometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (visible) {
+        setWindowState(Qt::WindowNoState);
+        if (normal.isValid()) {
+            setGeometry(normal);
+        }
+        setWindowState(state);
         show();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QTabWidget>
 
@@ -85,6 +86,16 @@ Answer MainWindow::ask(std::string_view text, MessageButtons buttons, MessageIco
                     boxButtons(buttons), nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(windowIcon());
+    // A short text makes a narrow box, and the window manager cuts its title down to "信…":
+    // room for the title beside the frame's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        constexpr int kFrameControls = 160;
+        const int titleWidth =
+            QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) +
+            kFrameControls;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     if (keptOnTop_) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
@@ -127,6 +138,10 @@ std::string MainWindow::codeText() {
 
 void MainWindow::setCodeText(std::string_view text) {
     editor_->setCodeText(text);
+}
+
+void MainWindow::showCodeSpan(std::size_t offset, std::size_t length) {
+    editor_->selectCodeBytes(offset, length);
 }
 
 void MainWindow::setLabelEditingEnabled(bool enabled) {

@@ -82,8 +82,22 @@ void StatusStrip::setIcon(int image) {
 
 void StatusStrip::setWidths(const std::array<int, 3>& widths) {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        parts_[i]->setFixedWidth(std::max(0, widths[i]));
+        parts_[i]->setFixedWidth(std::max(widths[i], neededWidth(i)));
     }
+}
+
+int StatusStrip::neededWidth(std::size_t part) const {
+    // The width given allows 6 pixels a byte; the font drawn may need more, and part 0 also
+    // holds the icon.
+    const QLabel* label = texts_.at(part);
+    const QMargins inner = parts_.at(part)->layout()->contentsMargins();
+    const auto* frame = static_cast<const QFrame*>(parts_.at(part));
+    int width = label->fontMetrics().horizontalAdvance(label->text()) + inner.left() +
+                inner.right() + 2 * frame->frameWidth() + 2;
+    if (part == 0) {
+        width += ImageList::kSize + parts_.at(part)->layout()->spacing();
+    }
+    return width;
 }
 
 int StatusStrip::partWidth(int part) const {

@@ -32,6 +32,8 @@ public:
     QSize sizeHint() const override;
 
 private:
+    int neededWidth(std::size_t part) const;
+
     const ImageList& images_;
     std::array<QWidget*, 3> parts_{};
     std::array<QLabel*, 3> texts_{};

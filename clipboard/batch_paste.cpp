@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editing/insertion_parent.h"
+#include "editing/name_length.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 
@@ -29,6 +30,8 @@ int batchPaste(Workspace& ws, BatchSort sort) {
     ws.ui.keepResponsive();
 
     int added = 0;
+    int cutNames = 0;
+    const std::size_t limit = editing::nameFieldBytes(ws.store());
     if (TreeNode* parent = ws.tree().node(parentIndex)) {
         CodeLibrary::Command command(ws.library);
         const std::string parentText = text::fromInteger(parentIndex);
@@ -40,6 +43,9 @@ int batchPaste(Workspace& ws, BatchSort sort) {
                 break;  // no store open: nothing can be kept
             }
             ws.tree().appendChild(parent, piece.name, info.kind, record);
+            if (limit > 0 && piece.name.size() > limit) {
+                ++cutNames;
+            }
             if (++added % kPiecesBetweenBreaths == 0) {
                 ws.ui.showProgress(static_cast<std::size_t>(added), pieces.size());
                 ws.ui.keepResponsive();
@@ -47,7 +53,9 @@ int batchPaste(Workspace& ws, BatchSort sort) {
         }
         ws.tree().setExpanded(parentIndex, true);
     }
-    ws.status.showMessage(GB("批量添加") + info.keyword + GB("完毕。"));
+    ws.status.showMessage(GB("批量添加") + info.keyword + GB("完毕，共 ") +
+                          text::fromInteger(added) + GB(" 个。") +
+                          editing::nameCutNotice(ws.store(), cutNames));
     return added;
 }
 

@@ -4,6 +4,7 @@
 
 #include "clipboard/declaration_parser.h"
 #include "editing/insertion_parent.h"
+#include "editing/name_length.h"
 #include "library/node_kind.h"
 #include "text/gb_literal.h"
 
@@ -62,6 +63,7 @@ bool pasteAsNewNode(Workspace& ws, int kind) {
     }
     ws.ui.keepResponsive();
     ws.tree().select(ws.tree().indexOf(node));
+    editing::tellWhenNameIsCut(ws, declaration.name);
     return true;
 }
 

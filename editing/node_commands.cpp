@@ -1,5 +1,7 @@
 #include "editing/node_commands.h"
 
+#include "editing/name_length.h"
+
 #include "editing/insertion_parent.h"
 #include "library/node_kind.h"
 #include "text/gb_literal.h"
@@ -56,6 +58,11 @@ void onNodeRenamed(Workspace& ws, int itemIndex, const std::string& text) {
     // The label keeps the whole text; the record keeps what its name field can hold.
     tree.setText(itemIndex, text);
     ws.library.writeItemField(itemIndex, kFieldName, text);
+    if (tree.selected() == itemIndex) {
+        ws.status.setText(0, text);
+        ws.status.fitParts();
+    }
+    tellWhenNameIsCut(ws, text);
 }
 
 void convertNode(Workspace& ws, int kind) {

@@ -23,6 +23,10 @@ void editRemark(Workspace& workspace, dialogs::TextInputService& input) {
     // Other handlers may have moved the current record while the window was open.
     store.goTo(record);
     store.writeText(kFieldRemark, remark);
+    if (tree.selected() == selected && tree.value(selected) == record) {
+        workspace.status.setText(1, remark);
+        workspace.status.fitParts();
+    }
 }
 
 }  // namespace codelark::editing

@@ -34,6 +34,12 @@ public:
     /// The code text view (the edit box on "文本显示"). Setting it raises its change handling.
     virtual std::string codeText() = 0;
     virtual void setCodeText(std::string_view text) = 0;
+    /// Scrolls the text view to `length` bytes from byte `offset` of its text and selects them,
+    /// without taking the keyboard focus or changing the tab.
+    virtual void showCodeSpan(std::size_t offset, std::size_t length) {
+        (void)offset;
+        (void)length;
+    }
 
     /// In-place label editing of tree items.
     virtual void setLabelEditingEnabled(bool enabled) = 0;

@@ -326,7 +326,11 @@ std::optional<std::shared_ptr<const MatchList>> RegexEngine::execute(std::string
     auto list = std::make_shared<MatchList>();
     list->groupCount = compiled_->groupCount;
     list->spans.reserve(spans.size());
+    const std::size_t perMatch = 2 * (static_cast<std::size_t>(list->groupCount) + 1);
     for (std::size_t k = 0; k < spans.size(); k += 2) {
+        if (k % perMatch == 0) {
+            list->starts.push_back(spans[k]);
+        }
         if (spans[k] == npos || spans[k + 1] < spans[k]) {
             list->spans.push_back(npos);
             list->spans.push_back(0);

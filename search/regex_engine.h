@@ -23,6 +23,8 @@ struct MatchList {
     /// Per match, for the whole match and each group: offset into `pieces` and length; the offset
     /// is npos for a group that took no part.
     std::vector<std::size_t> spans;
+    /// Per match, the byte offset of the whole match in the text that was run.
+    std::vector<std::size_t> starts;
 
     int count() const { return static_cast<int>(spans.size() / (2 * (groupCount + 1))); }
     /// Group 0 is the whole match; "" for indexes out of range and groups that took no part.

@@ -56,6 +56,13 @@ int RegexMatcher::execute(std::string_view text) {
     return lastCount_;
 }
 
+std::size_t RegexMatcher::matchStart(int i) const {
+    if (!lastMatches_ || i < 1 || static_cast<std::size_t>(i) > lastMatches_->starts.size()) {
+        return std::string_view::npos;
+    }
+    return lastMatches_->starts[static_cast<std::size_t>(i - 1)];
+}
+
 std::string RegexMatcher::matchText(int i) const {
     return lastMatches_ ? std::string(lastMatches_->value(i - 1, 0)) : std::string();
 }

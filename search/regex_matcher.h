@@ -10,6 +10,7 @@
 //
 // Copies (copy() or the copy constructor) share the engine and the last matches with the source.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ public:
     int matchCount() const { return lastCount_; }
     /// Match i (1-based) of the last run.
     std::string matchText(int i) const;
+    /// Byte offset of match i (1-based) in the text of the last run; npos when there is none.
+    std::size_t matchStart(int i) const;
     /// Group j (1-based) of match i (1-based); "" for a group that took no part.
     std::string subMatchText(int i, int j) const;
     /// The number of capturing groups; 0 when the last run found nothing.

@@ -5,6 +5,7 @@
 
 #include "library/code_library.h"
 #include "library/workspace.h"
+#include "search/code_match.h"
 #include "search/search_hit.h"
 #include "search/two_thread_scan.h"
 #include "text/gb_literal.h"
@@ -94,6 +95,23 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
     return -1;
 }
 
+namespace {
+
+// The user sees why a node matched: the text view shows the first matching place selected.
+void showMatchInCode(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, int item) {
+    if (options.target == kSearchNames) {
+        return;
+    }
+    RecordStore& store = ws.store();
+    store.goTo(ws.tree().value(item));
+    const std::string code = store.readText(kFieldCode);
+    if (const auto span = firstMatchInCode(options, matcher, ws.tree().text(item), code)) {
+        ws.ui.showCodeSpan(span->offset, span->length);
+    }
+}
+
+}  // namespace
+
 bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
                  CandidateSource* candidates) {
     int hit = -1;
@@ -123,6 +141,7 @@ bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matche
         return false;
     }
     ws.tree().select(hit);
+    showMatchInCode(ws, options, matcher, hit);
     ws.status.showMessage(GB("在第 ") + std::to_string(hit + 1) + GB(" 条找到：") +
                           ws.tree().text(hit));
     return true;

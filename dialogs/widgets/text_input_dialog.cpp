@@ -110,8 +110,21 @@ void TextInputDialog::setInputText(std::string_view gb) {
 
 void TextInputDialog::applyLayout() {
     geometry_ = layoutTextInput(geometry_, width(), height(), prompt_);
-    place(promptArea_, geometry_.promptArea);
-    place(inputArea_, geometry_.inputArea);
+    // The layout allows 12 pixels a line; the font drawn needs more, or the underscores and
+    // the descenders of the prompt's last line are cut off. The input area gives up the rest.
+    Rect prompt = geometry_.promptArea;
+    Rect input = geometry_.inputArea;
+    if (geometry_.promptVisible) {
+        constexpr int kEstimatedLineHeight = 12;
+        const int lines = std::max(1, prompt.height / kEstimatedLineHeight);
+        const int needed = lines * promptArea_->fontMetrics().lineSpacing() + 2;
+        const int extra = std::clamp(needed - prompt.height, 0, std::max(0, input.height - 40));
+        prompt.height += extra;
+        input.y += extra;
+        input.height -= extra;
+    }
+    place(promptArea_, prompt);
+    place(inputArea_, input);
     place(buttonBar_, geometry_.buttonBar);
     place(openButton_, geometry_.openButton);
     place(saveButton_, geometry_.saveButton);

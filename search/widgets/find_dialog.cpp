@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "dialogs/widgets/qt_text.h"
+#include "search/pattern_problem.h"
 #include "search/widgets/hyperlink_label.h"
 #include "text/gb_literal.h"
 
@@ -37,6 +38,7 @@ FindDialog::FindDialog(FindOptions& options, SettingsFile& settings, UserInterfa
     build();
     fillFromOptions();
     connectControls();
+    showPatternProblem();
 }
 
 void FindDialog::build() {
@@ -58,8 +60,8 @@ void FindDialog::build() {
     searchText_ = placed(new QLineEdit(this), "searchText", 80, 60, 176, 20);
     findButton_ =
         placed(new QPushButton(QStringLiteral("查找(&K)"), this), "find", 280, 58, 64, 24);
-    // The window has no default button: Enter in the text box does not search.
-    findButton_->setAutoDefault(false);
+    // Enter in the text box searches.
+    findButton_->setDefault(true);
 
     label(QStringLiteral("查找选项："), 8, 88, this);
     caseSensitive_ = placed(new QCheckBox(QStringLiteral("区分大小写(&Q)"), this), "caseSensitive",
@@ -74,6 +76,10 @@ void FindDialog::build() {
                           117, 93, 20);
     hint_ =
         placed(new HyperlinkLabel(QStringLiteral("关于查找位置"), this), "hint", 280, 113, 80, 24);
+    // Under the options, where the window has room: why the pattern cannot find anything.
+    patternProblem_ = placed(new QLabel(this), "patternProblem", 8, 142, 360, 20);
+    patternProblem_->setTextFormat(Qt::PlainText);
+    patternProblem_->setStyleSheet(QStringLiteral("color: #c00000;"));
 }
 
 void FindDialog::fillFromOptions() {
@@ -104,8 +110,10 @@ void FindDialog::connectControls() {
     for (QRadioButton* mode : {plain_, wildcard_, regex_}) {
         connect(mode, &QRadioButton::clicked, this, &FindDialog::writeMode);
     }
-    connect(searchText_, &QLineEdit::textChanged, this,
-            [this](const QString& s) { options_.searchText = dialogs::fromQString(s); });
+    connect(searchText_, &QLineEdit::textChanged, this, [this](const QString& s) {
+        options_.searchText = dialogs::fromQString(s);
+        showPatternProblem();
+    });
     connect(caseSensitive_, &QCheckBox::clicked, this,
             [this](bool on) { options_.caseSensitive = on; });
     connect(exactMatch_, &QCheckBox::clicked, this, [this](bool on) { options_.exactMatch = on; });
@@ -133,6 +141,21 @@ void FindDialog::writeMode() {
     options_.mode = regex_->isChecked()      ? kSearchRegex
                     : wildcard_->isChecked() ? kSearchWildcard
                                              : kSearchPlain;
+    showPatternProblem();
+}
+
+void FindDialog::showPatternProblem() {
+    const std::string problem = patternProblem(options_);
+    if (problem.empty()) {
+        patternProblem_->clear();
+        searchText_->setStyleSheet(QString());
+        searchText_->setToolTip(QString());
+        return;
+    }
+    const QString text = dialogs::toQString(GB("表达式有误：") + problem);
+    patternProblem_->setText(text);
+    searchText_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c00000; }"));
+    searchText_->setToolTip(text);
 }
 
 void FindDialog::showHint() {

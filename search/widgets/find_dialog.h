@@ -10,6 +10,7 @@
 #include "search/find_options.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -36,6 +37,7 @@ private:
     void writeTarget();
     void writeMode();
     void showHint();
+    void showPatternProblem();
 
     FindOptions& options_;
     SettingsFile& settings_;
@@ -54,6 +56,7 @@ private:
     QCheckBox* multiline_ = nullptr;
     QCheckBox* globalMatch_ = nullptr;
     HyperlinkLabel* hint_ = nullptr;
+    QLabel* patternProblem_ = nullptr;
 };
 
 }  // namespace codelark::search

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(BatchPasteTest, CutsAtEachDeclarationOfTheSort) {
     struct Case {
-        const char* clipboard;
+        std::string clipboard;
         BatchSort sort;
         std::vector<std::string> names;
         int kind;
@@ -50,42 +50,48 @@ TEST_F(BatchPasteTest, CutsAtEachDeclarationOfTheSort) {
          BatchSort::Subroutine,
          {"一", "二", "三"},
          kSubroutine,
-         "批量添加子程序完毕。"},
+         "批量添加子程序完毕，共 3 个。"},
         // A text that starts with the separator keeps its first piece.
         {".子程序 首\r\n.子程序 次\r\n",
          BatchSort::Subroutine,
          {"首", "次"},
          kSubroutine,
-         "批量添加子程序完毕。"},
+         "批量添加子程序完毕，共 2 个。"},
         // The separator inside a comment cuts there too; two in a row give an empty piece.
         {".子程序 甲\r\n' 见 .子程序 注释里\r\n.子程序 .子程序 乙\r\n",
          BatchSort::Subroutine,
          {"甲", "注释里", "乙"},
          kSubroutine,
-         "批量添加子程序完毕。"},
+         "批量添加子程序完毕，共 3 个。"},
         // Only one half-width space counts.
         {".子程序 甲\r\n.子程序\t乙\r\n.子程序\r\n丙\r\n",
          BatchSort::Subroutine,
          {"甲"},
          kSubroutine,
-         "批量添加子程序完毕。"},
+         "批量添加子程序完毕，共 1 个。"},
         {".版本 2\r\n\r\n.DLL命令 取窗口, 整数型, \"user32\"\r\n    .参数 句柄, 整数型\r\n"
          ".DLL命令 关窗口, 逻辑型\r\n.dll命令 小写, 整数型\r\n",
          BatchSort::DllCommand,
          {"取窗口", "关窗口"},
          kDllCommand,
-         "批量添加DLL命令完毕。"},
+         "批量添加DLL命令完毕，共 2 个。"},
         {".数据类型 点, 公开\r\n    .成员 x, 整数型\r\n.数据类型 线\r\n",
          BatchSort::DataType,
          {"点", "线"},
          kDataType,
-         "批量添加数据类型完毕。"},
+         "批量添加数据类型完毕，共 2 个。"},
+        // A name longer than the name field holds is kept cut, and the user is told once.
+        {".子程序 " + std::string(120, 'n') + "\r\n.子程序 " + std::string(101, 'm') + "\r\n",
+         BatchSort::Subroutine,
+         {std::string(120, 'n'), std::string(101, 'm')},
+         kSubroutine,
+         "批量添加子程序完毕，共 2 个。有 2 个名称超过 100 字节，已截短保存。"},
         // Nothing to cut: nothing added, completion still reported.
         {".版本 2\r\n.程序集 甲\r\n",
          BatchSort::Subroutine,
          {},
          kSubroutine,
-         "批量添加子程序完毕。"},
+         "批量添加子程序完毕，共 0 个。"},
     };
     for (const Case& c : cases) {
         f.tree.select(outside);

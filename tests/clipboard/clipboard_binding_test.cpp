@@ -69,7 +69,7 @@ TEST_F(ClipboardBinding, ASessionThroughTheTable) {
     run(CommandId::BatchPasteDataTypes);
     EXPECT_EQ(tree.childCount(0), 4);
     EXPECT_EQ(tree.selected(), 2);
-    EXPECT_EQ(utf8(ui.statusTexts[2]), "批量添加数据类型完毕。");
+    EXPECT_EQ(utf8(ui.statusTexts[2]), "批量添加数据类型完毕，共 2 个。");
 
     tree.select(0);
     ui.answers = {Answer::Yes};

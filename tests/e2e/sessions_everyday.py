@@ -2,7 +2,8 @@
 the text view kept at close and after a crash."""
 import time
 
-from __main__ import (SUBROUTINE, crlf, names, new_program, pasted_subroutine, select, session)
+from __main__ import (KEEP_ON_TOP_MENU, SUBROUTINE, crlf, names, new_program, pasted_subroutine,
+                      select, session)
 from harness import check, code_matches, gb, wait_until
 
 ROOT = (1, 0, "易语言代码")
@@ -177,3 +178,128 @@ def code_edits_kept(d):
     got = names(p)
     check(got == [ROOT, (2, 2, "Other")], "after the delete: %r" % got)
     check(code_matches(p.tree()[1], b""), "the other node's code: %r" % p.tree()[1]["code"])
+
+
+def client_size(p):
+    out = p.display.run("xwininfo", "-id", p.window).decode()
+    values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return int(values["Width"]), int(values["Height"])
+
+
+def maximised(p):
+    state = p.display.window_state(p.window)
+    return "_NET_WM_STATE_MAXIMIZED_VERT" in state and "_NET_WM_STATE_MAXIMIZED_HORZ" in state
+
+
+@session
+def maximised_window_keeps_its_state(d):
+    # The page tab's first showing and keep-on-top both make the toolkit build the window anew.
+    p = new_program(d)
+    with open(p.file("Codelark.ini"), "wb") as f:
+        f.write("[布局]\r\n位置=3\r\n".encode("gb18030"))
+    p.start()
+    wait_until(lambda: maximised(p), "the window to open maximised")
+    size = client_size(p)
+    check(size[0] > 1000, "not maximised: %r" % (size,))
+    p.click_in(p.window, 288, 24)  # the tab "网页显示"
+    p.settle(2.0)
+    p.find_main_window()
+    d.screenshot("maximised_after_page_tab")
+    check(maximised(p) and client_size(p) == size,
+          "after the page tab: %r, %s" % (client_size(p), d.window_state(p.window)))
+    for on_top in (True, False):
+        p.menu(KEEP_ON_TOP_MENU)
+        p.settle(1.0)
+        p.find_main_window()
+        wait_until(lambda: ("_NET_WM_STATE_ABOVE" in d.window_state(p.window)) == on_top,
+                   "keep-on-top %s" % on_top, timeout=20)
+        check(maximised(p) and client_size(p) == size,
+              "after keep-on-top %s: %r, %s" % (on_top, client_size(p),
+                                                d.window_state(p.window)))
+    p.close()
+    check(ini_value(p, "布局", "位置") == "3", "saved state: %r" % ini_value(p, "布局", "位置"))
+
+
+@session
+def find_window_keys_and_hit_shown(d):
+    p = new_program(d)
+    with open(p.file("Codelark.ini"), "wb") as f:
+        f.write("[查找]\r\n查找对象=1\r\n查找模式=2\r\n查找内容=返回 \\((.+)\\)\r\n"
+                .encode("gb18030"))
+    p.start()
+    d.set_clipboard(SUBROUTINE.encode("utf-8"))
+    d.key("Home", "alt+0")
+    d.key("Home", "3")
+    d.type("Other")
+    d.key("Return")
+    p.settle()
+
+    def selected_code_text():
+        """What the text view has selected: Tab from the tree into it, then Ctrl+C."""
+        d.set_clipboard(b"before")
+        d.key("Tab", "ctrl+c")
+        p.settle(0.3)
+        text = d.clipboard()
+        d.key("shift+Tab")
+        return text
+
+    # A regex hit in the code: the text view shows the match selected.
+    d.key("Home", "F3")
+    p.settle()
+    check(selected_item(p) == 1, "regex search selected %r" % selected_item(p))
+    shown = selected_code_text()
+    check(shown == "返回 (长度)".encode("utf-8"), "the text view selected %r" % shown)
+
+    # In the find window, Enter in the search text searches and Esc closes the window.
+    d.key("Home", "ctrl+f")
+    find = p.window_named("查找")
+    d.key("alt+c")  # plain mode
+    p.click_in(find, 168, 70)  # the search text box
+    d.set_clipboard("长度".encode("utf-8"))
+    p.window_named("查找")
+    d.key("ctrl+a", "ctrl+v", "Return")
+    p.settle()
+    check(selected_item(p) == 1, "Enter in the search text selected %r" % selected_item(p))
+    check(p.others() == [find], "another window opened: %r" % p.others())
+    d.screenshot("find_hit_shown")
+    d.key("Escape")
+    p.gone(find, "the find window to close on Esc")
+    check(ini_value(p, "查找", "查找内容") == "长度", "the find text was not saved")
+    p.window = p.find_main_window()
+    d.run("xdotool", "windowactivate", "--sync", p.window, check_rc=False)
+    p.settle(0.5)
+    shown = selected_code_text()
+    check(shown == "长度".encode("utf-8"), "the text view selected %r" % shown)
+    p.close()
+
+
+def stacking(d):
+    out = d.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").decode()
+    return [int(w, 16) for w in out.split("#", 1)[1].replace(",", " ").split()] if "#" in out \
+        else []
+
+
+@session
+def second_start_brings_the_first_to_front(d):
+    p = new_program(d).start()
+    # Covered by another program's window, then minimised: a second start brings it back.
+    q = new_program(d).start()
+    check(stacking(d)[-1] == int(q.window), "the other window is not on top")
+    for what in ("covered", "minimised"):
+        if what == "minimised":
+            d.run("xdotool", "windowminimize", p.window)
+            wait_until(lambda: "_NET_WM_STATE_HIDDEN" in d.window_state(p.window),
+                       "the window to be minimised")
+        second = p.launch()
+        check(second.wait(timeout=60) == 0, "the second start failed")
+        try:
+            wait_until(lambda: stacking(d)[-1] == int(p.window) and
+                       "_NET_WM_STATE_HIDDEN" not in d.window_state(p.window),
+                       "the first window on top", timeout=10)
+        except Exception:
+            d.screenshot("second_start_" + what)
+            raise
+        d.run("xdotool", "windowactivate", "--sync", q.window, check_rc=False)
+        p.settle(0.5)
+    q.close()
+    p.close()

@@ -125,8 +125,14 @@ TEST_F(NodeCommands, RenameWritesTheLabelAndTheRecord) {
         {4, chinese, chinese.substr(0, 100)},
     };
     for (const auto& c : cases) {
+        tree.select(c.item);
+        ui.statusTexts[2].clear();
         onNodeRenamed(ws, c.item, c.text);
         EXPECT_EQ(tree.text(c.item), c.text);
+        EXPECT_EQ(ui.statusTexts[0], c.text);  // the status bar shows the new name at once
+        // A cut name is told once.
+        EXPECT_EQ(ui.statusTexts[2],
+                  c.stored == c.text ? std::string() : gb("名称超过 100 字节，已截短保存。"));
         EXPECT_EQ(recordField(tree.value(c.item), kFieldName), c.stored);
     }
 }

@@ -114,6 +114,9 @@ TEST_F(RemarkTest, StoresExactlyTheReturnedText) {
         editRemark(ws, input);
         EXPECT_EQ(itemField("b", kFieldRemark), c.after);
         EXPECT_EQ(itemField("c", kFieldRemark), "");
+        if (c.confirm) {
+            EXPECT_EQ(ui.statusTexts[1], c.after);  // shown at once, not at the next selection
+        }
     }
     EXPECT_EQ(ui.statusTexts[2], "");
 }

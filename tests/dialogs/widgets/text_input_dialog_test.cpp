@@ -101,6 +101,20 @@ protected:
     }
 };
 
+// Underscores and descenders of a prompt were cut off when its lines were given 12 pixels.
+TEST_F(TextInputDialogTest, ThePromptShowsItsWholeLines) {
+    for (const char* prompt : {"“FF_GetRealtimeFps”的备注信息：", "一行\r\ng_y_p_q"}) {
+        TextInputRequest request("");
+        request.prompt = gb(prompt);
+        auto dialog = make(request);
+        dialog->show();
+        auto* area = dialog->findChild<QPlainTextEdit*>(QStringLiteral("promptArea"));
+        const int lines = area->document()->blockCount();
+        EXPECT_GE(area->height(), lines * area->fontMetrics().lineSpacing()) << prompt;
+        EXPECT_LE(area->geometry().bottom(), input(*dialog)->geometry().top()) << prompt;
+    }
+}
+
 TEST_F(TextInputDialogTest, BuiltFromTheRequest) {
     TextInputRequest request(gb("第一行\r\n第二行"));
     request.prompt = gb("提示");

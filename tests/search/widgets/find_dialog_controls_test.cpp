@@ -101,7 +101,8 @@ TEST_F(FindDialogControlsTest, TitleSizeCaptionsAndPlaces) {
 
     QStringList labels;
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
-        if (qobject_cast<HyperlinkLabel*>(label) == nullptr) {
+        if (qobject_cast<HyperlinkLabel*>(label) == nullptr &&
+            label->objectName() != QLatin1String("patternProblem")) {
             labels << label->text() + QStringLiteral("@%1,%2,%3x%4")
                                           .arg(label->x())
                                           .arg(label->y())
@@ -226,10 +227,57 @@ TEST_F(FindDialogControlsTest, FindButtonRunsTheSearchAndTheWindowStays) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(FindDialogControlsTest, EnterInTheTextBoxDoesNotSearch) {
+TEST_F(FindDialogControlsTest, EnterInTheTextBoxSearchesAndEscCloses) {
     auto dialog = open();
-    QTest::keyClick(control<QLineEdit>(*dialog, "searchText"), Qt::Key_Return);
-    EXPECT_EQ(searches, 0);
+    QLineEdit* text = control<QLineEdit>(*dialog, "searchText");
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(searches, 2);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_NE(fileText().find(gb("查找内容")), std::string::npos);
+}
+
+// The search stays silent about a pattern the engine rejects; the window says why as it is typed.
+TEST_F(FindDialogControlsTest, ARejectedPatternIsMarkedWithItsReason) {
+    struct Case {
+        const char* radio;
+        QString pattern;
+        QString shown;  // "" when the pattern is fine
+    };
+    const Case cases[] = {
+        {"regex", QStringLiteral("(ab"), QStringLiteral("表达式有误：缺少右括号")},
+        {"regex", QStringLiteral("ab)"), QStringLiteral("表达式有误：多出右括号")},
+        {"regex", QStringLiteral("[ab"), QStringLiteral("表达式有误：缺少右方括号")},
+        {"regex", QStringLiteral("*a"), QStringLiteral("表达式有误：量词前没有可重复的内容")},
+        {"regex", QStringLiteral("a{3,1}"), QStringLiteral("表达式有误：量词的次数范围颠倒")},
+        {"regex", QStringLiteral("[z-a]"), QStringLiteral("表达式有误：字符范围颠倒")},
+        {"regex", QStringLiteral("a\\"), QStringLiteral("表达式有误：无效的转义")},
+        {"regex", QStringLiteral("返回 \\((.+)\\)"), QString()},
+        {"wildcard", QStringLiteral("取(*"), QStringLiteral("表达式有误：缺少右括号")},
+        {"wildcard", QStringLiteral("取*文本?"), QString()},
+        {"plain", QStringLiteral("(ab"), QString()},
+    };
+    auto dialog = open();
+    QLineEdit* text = control<QLineEdit>(*dialog, "searchText");
+    QLabel* problem = control<QLabel>(*dialog, "patternProblem");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern.toStdString());
+        click(radio(*dialog, c.radio));
+        text->setText(c.pattern);
+        EXPECT_EQ(problem->text(), c.shown);
+        EXPECT_EQ(text->toolTip(), c.shown);
+        EXPECT_EQ(text->styleSheet().isEmpty(), c.shown.isEmpty());
+    }
+    // Switching to plain mode clears the mark at once.
+    text->setText(QStringLiteral("(ab"));
+    click(radio(*dialog, "regex"));
+    EXPECT_FALSE(problem->text().isEmpty());
+    click(radio(*dialog, "plain"));
+    EXPECT_TRUE(problem->text().isEmpty());
+    EXPECT_EQ(problem->geometry(), QRect(8, 142, 360, 20));
 }
 
 TEST_F(FindDialogControlsTest, HyperlinkShowsTheHint) {

@@ -1,0 +1,43 @@
+#include "app/qt_translations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace codelark::app {
+
+// The program's questions say 【是】 and 【否】; their buttons must read the same.
+class QtTranslationsTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void standardButtonsSpeakChinese() {
+        QVERIFY(installQtChineseTranslations(*QCoreApplication::instance()));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("信息："), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const struct {
+            QMessageBox::StandardButton button;
+            QString text;
+        } boxCases[] = {{QMessageBox::Yes, QStringLiteral("是")},
+                        {QMessageBox::No, QStringLiteral("否")},
+                        {QMessageBox::Cancel, QStringLiteral("取消")}};
+        for (const auto& c : boxCases) {
+            QVERIFY2(box.button(c.button)->text().contains(c.text),
+                     qPrintable(box.button(c.button)->text()));
+        }
+        // The file dialogs' buttons come from the same place.
+        QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel |
+                                 QDialogButtonBox::Ok);
+        QVERIFY2(buttons.button(QDialogButtonBox::Save)->text().contains(QStringLiteral("保存")),
+                 qPrintable(buttons.button(QDialogButtonBox::Save)->text()));
+        QVERIFY(buttons.button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("取消")));
+        QVERIFY(buttons.button(QDialogButtonBox::Ok)->text().contains(QStringLiteral("确定")));
+    }
+};
+
+}  // namespace codelark::app
+
+QTEST_MAIN(codelark::app::QtTranslationsTest)
+#include "qt_translations_qtest.moc"
