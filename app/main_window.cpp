@@ -5,8 +5,9 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
-#include <QShortcut>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -90,9 +91,12 @@ void MainWindow::buildWidgets() {
     clipList_->setSelectionMode(QAbstractItemView::MultiSelection);
     // The web view draws through OpenGL. A window that is not made for that from the start is
     // built anew when the page is first shown, and comes back unmaximised at its first place.
-    auto* surface = new QOpenGLWidget(pageView_);
-    surface->setObjectName(QStringLiteral("openGlSurface"));
-    surface->hide();
+    // (Only where OpenGL works: a platform without it cannot flush such a window at all.)
+    if (QOpenGLContext context; context.create()) {
+        auto* surface = new QOpenGLWidget(pageView_);
+        surface->setObjectName(QStringLiteral("openGlSurface"));
+        surface->hide();
+    }
     tabs_->addTab(editor_, dialogs::toQString(GB("文本显示")));
     tabs_->addTab(pageView_, dialogs::toQString(GB("网页显示")));
     tabs_->addTab(clipList_, dialogs::toQString(GB("剪辑区")));

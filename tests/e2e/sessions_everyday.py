@@ -240,7 +240,11 @@ def find_window_keys_and_hit_shown(d):
         d.key("Tab", "ctrl+c")
         p.settle(0.3)
         text = d.clipboard()
-        d.key("shift+Tab")
+        # Back to the tree through its popup menu, which a right click on the row opens.
+        row = wait_until(p.selected_row, "the selected row")
+        menu = p.popup_menu(*row)
+        d.key("Escape")
+        p.gone(menu, "the popup menu to close")
         return text
 
     # A regex hit in the code: the text view shows the match selected.

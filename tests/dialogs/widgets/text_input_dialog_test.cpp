@@ -181,8 +181,11 @@ TEST_F(TextInputDialogTest, ContentSizeSetsTheWindowSize) {
     request.contentHeight = 200;
     auto dialog = make(request);
     EXPECT_EQ(dialog->size(), QSize(310, 24 + 200 + 34 + 10));
-    // "About" the asked height: the margins above and below the prompt take one pixel more.
-    EXPECT_EQ(input(*dialog)->geometry(), QRect(5, 4 + 24 + 7, 300, 199));
+    // "About" the asked height: the margins above and below the prompt take one pixel more, and
+    // the prompt's two lines take what the font needs beyond 12 pixels each.
+    auto* prompt = dialog->findChild<QPlainTextEdit*>(QStringLiteral("promptArea"));
+    const int extra = std::max(0, 2 * prompt->fontMetrics().lineSpacing() + 2 - 24);
+    EXPECT_EQ(input(*dialog)->geometry(), QRect(5, 4 + 24 + extra + 7, 300, 199 - extra));
 }
 
 TEST_F(TextInputDialogTest, EmptyPromptHidesThePromptArea) {
