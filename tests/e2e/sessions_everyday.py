@@ -201,7 +201,7 @@ def maximised_window_keeps_its_state(d):
     wait_until(lambda: maximised(p), "the window to open maximised")
     size = client_size(p)
     check(size[0] > 1000, "not maximised: %r" % (size,))
-    p.click_in(p.window, 288, 24)  # the tab "网页显示"
+    p.click_in(p.window, 290, 40)  # the tab "网页显示", under the tool bar
     p.settle(2.0)
     p.find_main_window()
     d.screenshot("maximised_after_page_tab")
