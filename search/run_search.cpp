@@ -125,6 +125,7 @@ bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matche
                 reached = item;
                 ws.status.showMessage(GB("正在查找：第 ") + std::to_string(item) + GB(" 条，共 ") +
                                       std::to_string(count) + GB(" 条（按 Esc 停止）"));
+                ws.ui.showProgress(static_cast<std::size_t>(item), static_cast<std::size_t>(count));
                 ws.ui.keepResponsive();
                 return !ws.ui.stopRequested();
             },

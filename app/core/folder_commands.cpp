@@ -128,6 +128,8 @@ void importSourceFolder(Workbench& bench) {
         sync::importSources(bench.library(), chosen, parent, false, [&bench](int done, int total) {
             bench.status().showMessage(GB("正在导入源码：") + text::fromInteger(done) + " / " +
                                        text::fromInteger(total));
+            bench.ui().showProgress(static_cast<std::size_t>(done),
+                                    static_cast<std::size_t>(total));
             bench.ui().keepResponsive();
         });
     if (!result.ok) {

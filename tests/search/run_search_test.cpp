@@ -157,6 +157,8 @@ TEST(FindAndShow, ALongScanShowsProgressAndStopsAtEsc) {
     const std::string& progress = lib.ui.part2History[lib.ui.part2History.size() - 2];
     EXPECT_EQ(progress.rfind(gb("正在查找：第 "), 0), 0u) << progress;
     EXPECT_NE(progress.find(gb(" 条，共 14 条（按 Esc 停止）")), std::string::npos) << progress;
+    ASSERT_FALSE(lib.ui.progress.empty());  // the bar's share, beside the text
+    EXPECT_EQ(lib.ui.progress.back().second, 14u);
     EXPECT_EQ(lib.ui.statusTexts[2].rfind(gb("查找已停止，查到第 "), 0), 0u);
 
     // Not stopped, the same search goes on to the hit.
