@@ -16,7 +16,7 @@ namespace codelark::index {
 namespace {
 
 constexpr std::string_view kFormat = "codelark-search-index";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 constexpr std::array<const char*, 3> kGramTables = {"code_grams", "remark_grams", "head_grams"};
 // More trigrams narrow the candidates less and less, and each costs a doclist read.
 constexpr std::size_t kMostTrigrams = 16;
@@ -174,7 +174,9 @@ bool IndexFile::create(const std::filesystem::path& path) {
                            "version INTEGER NOT NULL, stamp TEXT); "
                            "CREATE TABLE docs(id INTEGER PRIMARY KEY, name BLOB NOT NULL, "
                            "code BLOB NOT NULL, remark BLOB NOT NULL, initials TEXT NOT NULL, "
-                           "pinyin TEXT NOT NULL, raw INTEGER NOT NULL)");
+                           "pinyin TEXT NOT NULL, raw INTEGER NOT NULL); "
+                           // Every query adds these few nodes: found without reading the texts.
+                           "CREATE INDEX docs_raw ON docs(id) WHERE raw <> 0");
     for (const char* table : kGramTables) {
         ok = ok && sqlite::exec(db_.get(), (std::string("CREATE VIRTUAL TABLE ") + table +
                                             " USING fts5(t, content='', columnsize=0, "
