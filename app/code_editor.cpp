@@ -1,5 +1,6 @@
 #include "app/code_editor.h"
 
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@ QColor colour(std::uint32_t rgb) {
 constexpr int kNumberMargin = 0;
 constexpr int kFoldMargin = 2;
 constexpr std::size_t kPieceBytes = 1 << 20;
+constexpr qint64 kBreathMs = 50;
 
 }  // namespace
 
@@ -110,9 +112,17 @@ void CodeEditor::setCodeText(std::string_view gb) {
         // Room for the whole text at once (Chinese takes half as much again in UTF-8), and the
         // text converted a piece at a time straight into it: a long text is never copied whole.
         SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(gb.size() + gb.size() / 2 + 1));
-        text::toEditorUtf8Pieces(gb, kPieceBytes, [this](std::string_view piece) {
+        loading_ = true;
+        QElapsedTimer sinceBreath;
+        sinceBreath.start();
+        text::toEditorUtf8Pieces(gb, kPieceBytes, [this, &sinceBreath](std::string_view piece) {
             SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+            if (breathe_ && sinceBreath.elapsed() >= kBreathMs) {
+                breathe_();
+                sinceBreath.restart();
+            }
         });
+        loading_ = false;
         SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
@@ -125,7 +135,7 @@ void CodeEditor::setCodeText(std::string_view gb) {
 }
 
 std::string CodeEditor::codeText() const {
-    if (!isModified()) {
+    if (loading_ || !isModified()) {
         return loaded_;
     }
     const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));

@@ -10,6 +10,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ public:
     void setCodeText(std::string_view gb);
     /// The whole text, GB18030: the loaded bytes while unedited, else with CR LF line ends.
     std::string codeText() const;
+
+    /// Lets the window answer the window system (and repaint) now and then while a long text
+    /// goes in; typing waits until the text is in.
+    void setBreather(std::function<void()> breathe) { breathe_ = std::move(breathe); }
 
     /// Selects the characters at GB18030 byte offsets [start, start + length) of codeText() and
     /// scrolls them into view.
@@ -60,6 +65,8 @@ private:
     void highlightBrackets();
 
     std::string loaded_;  // the bytes last set, the truth while the text is at its save point
+    std::function<void()> breathe_;
+    bool loading_ = false;
     CodeLexer* lexer_ = nullptr;
     CodeFindBar* findBar_ = nullptr;
 };

@@ -84,6 +84,7 @@ void MainWindow::buildWidgets() {
     tabs_->setObjectName(QStringLiteral("选择夹"));
     editor_ = new CodeEditor(tabs_);
     editor_->setObjectName(QStringLiteral("编辑框"));
+    editor_->setBreather([this] { keepResponsive(); });
     pageView_ = new PageView(options_.paths.pagePath, tabs_);
     pageView_->setObjectName(QStringLiteral("网页框"));
     clipList_ = new QListWidget(tabs_);

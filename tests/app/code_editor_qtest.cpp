@@ -65,7 +65,11 @@ private slots:
         CodeEditor editor;
         QSignalSpy changed(&editor, &CodeEditor::textChanged);
         const std::string text = longText(8 * 1024 * 1024, "a");
+        // While the window breathes in the middle of the load, the text is already the new one.
+        bool breathedRight = true;
+        editor.setBreather([&] { breathedRight = breathedRight && editor.codeText() == text; });
         editor.setCodeText(text);
+        QVERIFY(breathedRight);
         QCOMPARE(changed.count(), 1);
         QVERIFY(!editor.isReadOnly());
         QVERIFY(!editor.isModified());
