@@ -34,6 +34,10 @@ std::string ownLockText() {
     return std::to_string(getpid()) + "\n" + executableName() + "\n" + hostName() + "\n";
 }
 
+std::FILE* createExclusiveFile(const std::filesystem::path& file) {
+    return std::fopen(file.c_str(), "wx");
+}
+
 bool lockHolderRunning(const std::string& lockText) {
     const std::size_t firstEnd = lockText.find('\n');
     const std::size_t secondEnd =

@@ -10,7 +10,7 @@ namespace {
 
 // Creates the file only when it is not there, as the program's lock does.
 bool createExclusive(const std::filesystem::path& file, const std::string& text) {
-    std::FILE* out = std::fopen(file.c_str(), "wx");
+    std::FILE* out = createExclusiveFile(file);
     if (out == nullptr) {
         return false;
     }

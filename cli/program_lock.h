@@ -5,6 +5,7 @@
 // The file has the form the program's own lock uses (process id, program name, host name, one a
 // line), so that each side recognises the other's lock and takes over one left by a dead process.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -24,9 +25,13 @@ private:
     bool acquired_ = false;
 };
 
-/// Platform side (platform_posix.cpp): this process's lock-file text, and whether the process
-/// a lock-file text names still runs on this machine (also true when that cannot be told).
+/// Platform side (platform_posix.cpp, platform_windows.cpp): this process's lock-file text, and
+/// whether the process a lock-file text names still runs on this machine (also true when that
+/// cannot be told).
 std::string ownLockText();
 bool lockHolderRunning(const std::string& lockText);
+/// The file created for writing, only when it is not there yet (null otherwise), whatever
+/// characters its path holds.
+std::FILE* createExclusiveFile(const std::filesystem::path& file);
 
 }  // namespace codelark::cli

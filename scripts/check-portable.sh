@@ -17,7 +17,8 @@ qt_free=(text library search render editing clipboard dialogs app/core cli)
 for folder in regex display folder sync quickfind index; do
     [[ -d $folder ]] && qt_free+=("$folder")
 done
-mapfile -t sources < <(find "${qt_free[@]}" -maxdepth 1 -name '*.cpp' | sort)
+# A POSIX platform file is for POSIX systems alone; its Windows twin is compiled instead.
+mapfile -t sources < <(find "${qt_free[@]}" -maxdepth 1 -name '*.cpp' ! -name 'platform_posix.cpp' | sort)
 sources+=(app/platform_windows.cpp)
 
 failed=0
