@@ -51,11 +51,13 @@ double childCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The count goes to a file: with its output on /dev/null grep stops at the first match.
 void runGrep(benchmark::State& state, const std::string& command) {
     data();
+    const std::string out = (benchDir() / "grep-count.txt").string();
     const double before = childCpuSeconds();
     for (auto _ : state) {
-        if (std::system((command + " > /dev/null").c_str()) == -1) {
+        if (std::system((command + " > '" + out + "'").c_str()) == -1) {
             state.SkipWithError("grep could not be run");
         }
     }
