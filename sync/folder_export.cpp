@@ -145,8 +145,9 @@ private:
             fs::create_directories(directory, ec);
         }
         if (foreign_.count(relative) != 0) {
-            fail(relative, "a file that the library's listings do not name is in the way; move "
-                           "it elsewhere, or sync, which takes it into the library");
+            fail(relative,
+                 "a file that the library's listings do not name is in the way; move "
+                 "it elsewhere, or sync, which takes it into the library");
             return false;
         }
         const bool replacing = existing_.count(relative) != 0;
@@ -154,10 +155,11 @@ private:
         if (replacing) {
             target += ".codelark-tmp";
         }
-        std::FILE* out = std::fopen(target.c_str(), "wb");
-        const bool written = out != nullptr &&
-                             std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        if (out == nullptr || std::fclose(out) != 0 || !written) {
+        // A stream opens a path whatever its characters, on every system.
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
             fs::remove(target, ec);
             fail(relative, "the disk is full or the folder is not writable");
             return false;
@@ -321,7 +323,7 @@ private:
     std::unordered_map<std::string, std::string> paths_;    // relative path
     std::set<std::string> desired_;
     std::unordered_set<std::string> existing_;  // text files and listings the scan found
-    std::unordered_set<std::string> createdDirectories_;
+    std::unordered_set<fs::path::string_type> createdDirectories_;
     std::unordered_set<std::string> foreign_;  // files no listing names, left alone by export
 };
 
