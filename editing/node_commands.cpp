@@ -49,11 +49,13 @@ int createNode(Workspace& ws, int kind) {
     return index;
 }
 
-void onNodeRenamed(Workspace& ws, int itemIndex, const std::string& text) {
+void onNodeRenamed(Workspace& ws, int itemIndex, const std::string& typed) {
     TreeModel& tree = ws.tree();
     if (!isNodeItem(tree, itemIndex)) {
         return;
     }
+    // A name is one line, as the tree shows it after a reload: a pasted line break ends it.
+    const std::string text(text::firstLine(typed));
     CodeLibrary::Command command(ws.library);
     // The label keeps the whole text; the record keeps what its name field can hold.
     tree.setText(itemIndex, text);
