@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "text/gb_text.h"
 #include "editing/delete_commands.h"
 #include "editing/move_commands.h"
 #include "editing/navigation.h"
@@ -151,7 +152,7 @@ protected:
             const std::string text = randomText();
             editing::onNodeRenamed(ws, index, text);
             if (index > 0) {
-                model.nodes.at(model.recordAt(index)).name = text;
+                model.nodes.at(model.recordAt(index)).name = std::string(text::firstLine(text));
             }
         } else if (choice == 5) {
             const int kind = pick(kNodeKindCount);
