@@ -15,4 +15,5 @@ if [[ $(id -u) -eq 0 ]]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 cd "$build"
-ctest --output-on-failure --timeout 900 -j "$(nproc)"
+# Timing goals (the 50 MB paste's window pings) run apart: scripts/responsiveness.sh.
+ctest --output-on-failure --timeout 900 -j "$(nproc)" -LE responsiveness
