@@ -227,6 +227,20 @@ void CodeEditor::resizeEvent(QResizeEvent* event) {
     }
 }
 
+bool CodeEditor::editsText(const QKeyEvent& event) {
+    static const int kEditingKeys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return,
+                                       Qt::Key_Enter, Qt::Key_Tab};
+    for (const int key : kEditingKeys) {
+        if (event.key() == key) {
+            return true;
+        }
+    }
+    const bool typed = !event.text().isEmpty() && event.text().at(0).isPrint() &&
+                       !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return typed || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut) ||
+           event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Backtab) {
         // Shift+Tab leads back to the tree, as Tab led from the tree into the code.
@@ -248,6 +262,10 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Escape && findBar_->isVisible()) {
         findBar_->hide();
+        return;
+    }
+    if (isReadOnly() && !loading_ && editsText(*event)) {
+        emit editRefused();
         return;
     }
     QsciScintilla::keyPressEvent(event);

@@ -55,12 +55,16 @@ public:
 signals:
     /// The user zoomed in or out.
     void zoomStepsChanged(int steps);
+    /// A key that edits was pressed while the editor is read-only; nothing changed.
+    void editRefused();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Whether the key would change the text of an editor that is not read-only.
+    static bool editsText(const QKeyEvent& event);
     void fitLineNumberMargin();
     void highlightBrackets();
 

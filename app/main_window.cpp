@@ -107,6 +107,7 @@ void MainWindow::buildWidgets() {
         }
     });
     connect(editor_, &CodeEditor::textChanged, this, &MainWindow::codeTextChanged);
+    connect(editor_, &CodeEditor::editRefused, this, [this] { bench_->refuseWrite(); });
     // At once after a page written on this thread; queued after one made in the background.
     bench_->onPagePublished([this] {
         QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::AutoConnection);
@@ -135,6 +136,11 @@ void MainWindow::start() {
     splitterLeft_ = kFormSplitterLeft;
 
     bench_->openLibraryAtStart();
+    if (bench_->store().isReadOnly()) {
+        setWindowTitle(dialogs::toQString(readOnlyWindowTitle()));
+        // Typing that could never be stored is refused as it is typed, not at the next node.
+        editor_->setReadOnly(true);
+    }
     bench_->restoreSelection();
     bench_->readSearchOptions();
     restoreLayout();

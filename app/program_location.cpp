@@ -26,15 +26,10 @@ bool writableDirectory(const std::filesystem::path& path) {
 }  // namespace
 
 ProgramPaths locateProgramFiles(const std::filesystem::path& programDirectory) {
-    std::vector<std::filesystem::path> candidates;
-    if (!isInstalledProgram(programDirectory)) {
-        candidates.push_back(programDirectory);
-    }
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (!userData.isEmpty()) {
-        candidates.push_back(toPath(userData));
-    }
-    return pathsIn(chooseDataDirectory(candidates, writableDirectory));
+    return choosePaths(programDirectory, isInstalledProgram(programDirectory),
+                       userData.isEmpty() ? std::filesystem::path() : toPath(userData),
+                       writableDirectory);
 }
 
 }  // namespace codelark::app

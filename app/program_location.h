@@ -5,8 +5,8 @@
 
 namespace codelark::app {
 
-/// The program's own directory when it can write there, else the per-user data directory (of
-/// the application name set on QCoreApplication, which need not exist yet).
+/// choosePaths() for this program, with the per-user data directory of the application name set
+/// on QCoreApplication (which need not exist yet).
 ProgramPaths locateProgramFiles(const std::filesystem::path& programDirectory);
 
 }  // namespace codelark::app

@@ -39,6 +39,11 @@ const std::string& windowTitle() {
     return GB("Codelark 1.4 —— 易语言代码收集与整理");
 }
 
+const std::string& readOnlyWindowTitle() {
+    static const std::string title = windowTitle() + GB("（只读）");
+    return title;
+}
+
 const std::string& trayTip() {
     return GB("Codelark，易语言代码管理的好帮手！");
 }

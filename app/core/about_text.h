@@ -14,5 +14,7 @@ const std::string& windowTitle();
 
 /// The notification-area icon's tip (GB18030).
 const std::string& trayTip();
+/// The window's title while the library is open read-only.
+const std::string& readOnlyWindowTitle();
 
 }  // namespace codelark::app

@@ -24,6 +24,10 @@ void bindFolderCommands(CommandTable& table, Workbench& bench);
 /// undo history. Runs last.
 void bindHistoryCommands(CommandTable& table, Workbench& bench);
 
+/// In a library opened read-only, every command that writes it (bound before) is refused with
+/// the status bar's word instead of running. Runs after the history, around its steps.
+void bindReadOnlyRefusals(CommandTable& table, Workbench& bench);
+
 inline void bindAllCommands(CommandTable& table, Workbench& bench) {
     bindWindowCommands(table, bench);
     bindDatabaseCommands(table, bench);
@@ -32,6 +36,7 @@ inline void bindAllCommands(CommandTable& table, Workbench& bench) {
     bindSearchCommands(table, bench);
     bindFolderCommands(table, bench);
     bindHistoryCommands(table, bench);
+    bindReadOnlyRefusals(table, bench);
 }
 
 }  // namespace codelark::app

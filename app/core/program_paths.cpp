@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -19,6 +20,40 @@ ProgramPaths pathsIn(const fs::path& directory) {
     p.pagePath = directory / "$ide.Html";
     p.lockPath = directory / "Codelark.lock";
     return p;
+}
+
+namespace {
+
+// A short name of its own for a directory, the same in every run: FNV-1a of its path.
+std::string directoryTag(const fs::path& directory) {
+    const std::u8string path = directory.lexically_normal().u8string();
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char8_t c : path) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    static const char kDigits[] = "0123456789abcdef";
+    std::string tag;
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        tag += kDigits[(hash >> shift) & 0xF];
+    }
+    return tag;
+}
+
+}  // namespace
+
+ProgramPaths readOnlyPathsIn(const fs::path& directory, const fs::path& writableDirectory) {
+    ProgramPaths p = pathsIn(directory);
+    p.readOnly = true;
+    const std::string tag = directoryTag(directory);
+    p.pagePath = writableDirectory / ("$ide-" + tag + ".Html");
+    p.lockPath = writableDirectory / ("Codelark-" + tag + ".lock");
+    return p;
+}
+
+bool holdsLibrary(const fs::path& directory) {
+    std::error_code ec;
+    const bool there = fs::exists(pathsIn(directory).storePath, ec);
+    return there || (ec && ec != std::errc::no_such_file_or_directory);
 }
 
 bool isInstalledProgram(const fs::path& programDirectory) {
@@ -61,6 +96,28 @@ fs::path chooseDataDirectory(const std::vector<fs::path>& candidates,
         }
     }
     return candidates.empty() ? fs::path() : candidates.front();
+}
+
+ProgramPaths choosePaths(const fs::path& programDirectory, bool installed,
+                         const fs::path& userDirectory,
+                         const std::function<bool(const fs::path&)>& writable) {
+    const bool own = !programDirectory.empty() && !installed;
+    if (own && !writable(programDirectory) && holdsLibrary(programDirectory)) {
+        fs::path scratch = userDirectory;
+        if (scratch.empty() || !writable(scratch)) {
+            std::error_code ec;
+            scratch = fs::temp_directory_path(ec);
+        }
+        return readOnlyPathsIn(programDirectory, scratch);
+    }
+    std::vector<fs::path> candidates;
+    if (own) {
+        candidates.push_back(programDirectory);
+    }
+    if (!userDirectory.empty()) {
+        candidates.push_back(userDirectory);
+    }
+    return pathsIn(chooseDataDirectory(candidates, writable));
 }
 
 }  // namespace codelark::app

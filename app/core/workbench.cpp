@@ -89,6 +89,10 @@ bool Workbench::settleStoreFaults() {
     return !closed_ && app::settleStoreFaults(workspace_, record);
 }
 
+void Workbench::refuseWrite() {
+    status_.showMessage(readOnlyRefusalText());
+}
+
 void Workbench::restoreSelection() {
     ui_.setCurrentTab(settings_.readInteger(keys::tabSection(), keys::currentItem(), 0));
     tree().select(settings_.readInteger(keys::treeSection(), keys::currentItem(), 0));

@@ -79,6 +79,9 @@ public:
     /// After a command or an event that may have written: a failed or refused write is reported
     /// and the tree and text view show again what the store holds. False when none was.
     bool settleStoreFaults();
+    /// A change that the library cannot take (opened read-only) was asked for: the status bar
+    /// says why, and nothing is written.
+    void refuseWrite();
     /// The user made another tab current.
     void tabChosen(int tab);
     /// Whether work is left for quiet moments between commands (the "上级" values that a large
