@@ -19,14 +19,13 @@ std::vector<CommandId> writingCommands() {
         commands.push_back(convertCommand(kind));
         commands.push_back(pasteAsCommand(kind));
     }
-    commands.insert(commands.end(),
-                    {CommandId::PasteCode, CommandId::PasteAsNewAuto,
-                     CommandId::BatchPasteSubroutines, CommandId::BatchPasteDllCommands,
-                     CommandId::BatchPasteDataTypes, CommandId::DeleteNode, CommandId::MoveLeft,
-                     CommandId::MoveRight, CommandId::MoveUp, CommandId::MoveDown,
-                     CommandId::EditRemark, CommandId::RestoreBackup, CommandId::ChooseSyncFolder,
-                     CommandId::SyncNow, CommandId::ImportSources, CommandId::Undo,
-                     CommandId::Redo});
+    commands.insert(
+        commands.end(),
+        {CommandId::PasteCode, CommandId::PasteAsNewAuto, CommandId::BatchPasteSubroutines,
+         CommandId::BatchPasteDllCommands, CommandId::BatchPasteDataTypes, CommandId::DeleteNode,
+         CommandId::MoveLeft, CommandId::MoveRight, CommandId::MoveUp, CommandId::MoveDown,
+         CommandId::EditRemark, CommandId::RestoreBackup, CommandId::ChooseSyncFolder,
+         CommandId::SyncNow, CommandId::ImportSources, CommandId::Undo, CommandId::Redo});
     return commands;
 }
 

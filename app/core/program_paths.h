@@ -51,9 +51,9 @@ std::filesystem::path chooseDataDirectory(
 /// isInstalledProgram): the program's directory when it can be written; that directory
 /// read-only when it holds a library; otherwise `userDirectory`. A user's library is never
 /// swapped for a new empty one elsewhere because its folder cannot be written.
-ProgramPaths choosePaths(const std::filesystem::path& programDirectory, bool installed,
-                         const std::filesystem::path& userDirectory,
-                         const std::function<bool(const std::filesystem::path&)>& writable =
-                             isUsableDirectory);
+ProgramPaths choosePaths(
+    const std::filesystem::path& programDirectory, bool installed,
+    const std::filesystem::path& userDirectory,
+    const std::function<bool(const std::filesystem::path&)>& writable = isUsableDirectory);
 
 }  // namespace codelark::app

@@ -80,8 +80,7 @@ TEST(ProgramPaths, AFolderThatCannotBeWrittenKeepsItsLibraryReadOnly) {
     const Case cases[] = {
         {"a writable folder", true, false, [](const fs::path&) { return true; }, program, false},
         {"a read-only folder with a library", true, false, onlyUser, program, true},
-        {"a read-only folder without one (an installed copy)", false, false, onlyUser, user,
-         false},
+        {"a read-only folder without one (an installed copy)", false, false, onlyUser, user, false},
         {"an installed program with a library beside it", true, true, onlyUser, user, false},
         {"nowhere to write, a library in the folder", true, false, nowhere, program, true},
         {"nowhere to write, no library", false, false, nowhere, program, false},
@@ -101,7 +100,8 @@ TEST(ProgramPaths, AFolderThatCannotBeWrittenKeepsItsLibraryReadOnly) {
             EXPECT_EQ(p.settingsPath, program / "Codelark.ini");
             EXPECT_NE(p.pagePath.parent_path(), program);
             EXPECT_NE(p.lockPath.parent_path(), program);
-            EXPECT_EQ(p.pagePath.parent_path(), c.writable(user) ? user : fs::temp_directory_path());
+            EXPECT_EQ(p.pagePath.parent_path(),
+                      c.writable(user) ? user : fs::temp_directory_path());
         }
     }
 }

@@ -1,0 +1,124 @@
+"""Sessions of a library in a folder that cannot be written: opened read-only, never replaced.
+
+A real read-only bind mount of a program folder that holds a library (as root; a folder without
+write permission otherwise). Imported by e2e.py, which registers the sessions.
+"""
+import os
+import subprocess
+import tempfile
+import time
+
+from __main__ import make_library, names, new_program, select, session
+from harness import check, wait_until
+
+ROOT = (1, 0, "易语言代码")
+
+
+def _files(directory):
+    return {name: open(os.path.join(directory, name), "rb").read()
+            for name in sorted(os.listdir(directory))
+            if os.path.isfile(os.path.join(directory, name))}
+
+
+def _status_strip(program):
+    """The status bar's pixels: the bottom rows of the window."""
+    image = program.capture()
+    y0 = image.height - 22
+    return image.data[y0 * image.width * 3:]
+
+
+class _ReadOnly:
+    """The folder shown read-only at another place for the life of the `with`."""
+
+    def __init__(self, directory):
+        self.directory = directory
+        self.place = None
+
+    def __enter__(self):
+        if os.geteuid() != 0:
+            os.chmod(self.directory, 0o555)
+            self.place = self.directory
+            return self.place
+        mount = tempfile.mkdtemp(prefix="codelark-ro-")
+        r = subprocess.run(["mount", "--bind", self.directory, mount], capture_output=True)
+        if r.returncode == 0:
+            r = subprocess.run(["mount", "-o", "remount,bind,ro", mount], capture_output=True)
+            self.place = mount
+        return self.place if r.returncode == 0 else None
+
+    def __exit__(self, *exc):
+        if os.geteuid() != 0:
+            os.chmod(self.directory, 0o755)
+        elif self.place:
+            subprocess.run(["umount", "-l", self.place])
+
+
+@session
+def read_only_folder_keeps_its_library(d):
+    """Started from a read-only folder that holds a library: that library, read-only, with one
+    message and the title saying so; Delete, a new node, a rename and typing are refused with
+    the status bar's word, and nothing in the folder changes."""
+    p = make_library(d, ["One", "Two"])
+    library = [ROOT, (2, 2, "One"), (2, 2, "Two")]
+    before = _files(p.dir)
+    with _ReadOnly(p.dir) as place:
+        if place is None:
+            print("skipped: no read-only bind mount here")
+            return
+        q = new_program(d, place)
+        q.proc = q.launch()
+        wait_until(lambda: q._main_window(), "a first window")
+        q.window = None
+        q.answer("Return", shot="read_only_1_message")  # the one word at start
+        q.find_main_window()
+        d.run("xdotool", "windowactivate", "--sync", q.window, check_rc=False)
+        q.settle(1.5)
+        title = d.window_name(q.window)
+        check("只读" in title, "the title does not say read-only: %r" % title)
+        check(q.others() == [], "more than one message at start")
+        d.screenshot("read_only_2_window")
+
+        select(d, 1)
+        q.settle()
+        for what, keys in (("Delete", ["Delete"]), ("a new node", ["3"]),
+                           ("a rename", ["F2", "x", "Return"]), ("a move", ["shift+Up"]),
+                           ("undo", ["ctrl+z"])):
+            select(d, 1)
+            q.settle(0.5)
+            shown = _status_strip(q)
+            for key in keys:
+                d.key(key)
+            q.settle()
+            check(q.others() == [], "%s asked something or opened a window" % what)
+            check(_status_strip(q) != shown, "%s: the status bar said nothing" % what)
+            d.screenshot("read_only_3_refused_" + what.replace(" ", "_"))
+        # Typing into the text view of a node is refused as it is typed.
+        select(d, 2)
+        q.settle(0.5)
+        d.key("Tab")
+        q.settle(0.5)
+        select_shown = _status_strip(q)
+        d.type("typed")
+        d.key("Return", "BackSpace")
+        q.settle()
+        d.screenshot("read_only_4_typing_refused")
+        check(_status_strip(q) != select_shown, "typing: the status bar said nothing")
+        d.key("shift+Tab")
+        select(d, 1)
+        q.settle()
+        q.close()
+        check(_files(place) == before, "the read-only folder's files changed")
+    check(_files(p.dir) == before, "the folder changed")
+    check(names(p) == library, "library %r" % names(p))
+    data = os.path.join(q.home, "data", "Codelark")
+    check(not os.path.exists(os.path.join(data, "Codelark.edb")),
+          "a second library was made in the user's folder")
+    # Writable again, the same folder opens read-write with the same library.
+    p.start()
+    title = d.window_name(p.window)
+    check("只读" not in title, "the title still says read-only: %r" % title)
+    d.key("Home", "3")
+    d.type("Three")
+    d.key("Return")
+    p.close()
+    check(names(p) == library + [(2, 2, "Three")], "library %r" % names(p))
