@@ -1,6 +1,7 @@
 #pragma once
-// One look at a file: whether it is a regular file, its size and its modification time, in one
-// system call (a sync looks at every file of the folder).
+// One look at a file or directory in one system call (a sync looks at every file of the folder):
+// its kind, size, modification time, and the change time and file number that give away an
+// edit which kept size and modification time (a checkout, or a time set back by hand).
 
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +10,11 @@ namespace codelark::sync {
 
 struct FileStat {
     bool regular = false;
+    bool directory = false;
     std::uint64_t size = 0;
-    std::int64_t time = 0;  // nanoseconds
+    std::int64_t time = 0;        // modification, nanoseconds
+    std::int64_t changeTime = 0;  // status change, nanoseconds; 0 where the system has none
+    std::uint64_t inode = 0;      // 0 where the system has none
 };
 
 FileStat statFile(const std::filesystem::path& file);

@@ -13,7 +13,6 @@
 #include "library/current_record_guard.h"
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
-#include "sync/file_stat.h"
 #include "sync/listing.h"
 #include "sync/text_form.h"
 
@@ -73,6 +72,12 @@ public:
         }
         if (result_.ok) {
             removeLeftovers(removeUntracked);
+        }
+        result_.directories.push_back("");
+        for (const std::string& id : order_) {
+            if (directories_.count(id) != 0) {
+                result_.directories.push_back(paths_.at(id));
+            }
         }
         result_.base.tree = library_;
         for (auto& [id, node] : result_.base.tree.nodes) {
@@ -202,10 +207,7 @@ private:
         writeFile(relative, bytes);
     }
 
-    FileStamp stampOf(const std::string& relative) const {
-        const FileStat stat = statFile(folderPath(folder_, relative));
-        return FileStamp{relative, stat.size, stat.time};
-    }
+    FileStamp stampOf(const std::string& relative) const { return stampFile(folder_, relative); }
 
     void writeText(const std::string& id) {
         const NodeState& node = library_.nodes.at(id);
@@ -228,8 +230,11 @@ private:
         store_.goTo(node.record);
         const std::string code = store_.readText(kFieldCode);
         if (directory && code.empty()) {
-            result_.base.files[id] = FileStamp{textPath, 0, 0};
-            return;  // a folder without code has no code file
+            // A folder without code has no code file: one left from before goes, or the next
+            // sync would take its text back as the folder's edit.
+            desired_.erase(textPath);
+            result_.base.files[id] = FileStamp{textPath};
+            return;
         }
         if (!writeFile(textPath, toFileText(code))) {
             return;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "library/record_store.h"
 #include "library/tree_model.h"
@@ -21,6 +22,8 @@ struct ExportResult {
     int filesRemoved = 0;
     /// What library and folder now agree on, to be kept as the base of the next sync.
     SyncBase base;
+    /// The directories of the folder form, relative ("" for the folder itself).
+    std::vector<std::string> directories;
 };
 
 /// Brings `folder` in line with the library, whose state (with hashes) is `library`; `current`

@@ -283,6 +283,8 @@ private:
         if (entry.textExists) {
             entry.text.size = stat.size;
             entry.text.time = stat.time;
+            entry.text.changeTime = stat.changeTime;
+            entry.text.inode = stat.inode;
             if (entry.directory) {
                 fs::path raw = file;
                 raw += std::string(kRawSuffix);

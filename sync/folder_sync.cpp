@@ -7,6 +7,7 @@
 #include "sync/folder_scan.h"
 #include "sync/library_state.h"
 #include "sync/sync_base.h"
+#include "sync/text_sync.h"
 #include "text/gb_text.h"
 
 namespace codelark::sync {
@@ -129,7 +130,13 @@ SyncOutcome syncFolder(CodeLibrary& library, const fs::path& folder, const fs::p
         outcome.error = "the library is not open for writing";
         return outcome;
     }
-    const std::optional<SyncBase> base = readSyncBase(basePath, folder);
+    std::optional<SyncBase> base = readSyncBase(basePath, folder);
+    if (base) {
+        if (std::optional<SyncOutcome> quick =
+                syncTextsOnly(library, folder, basePath, *base, parentPositionWrites)) {
+            return std::move(*quick);
+        }
+    }
     const FolderScan scan = scanFolder(folder, CodeReading::Changed, base ? &*base : nullptr);
     if (!scan.error.empty()) {
         outcome.error = scan.error;
@@ -181,6 +188,7 @@ SyncOutcome syncFolder(CodeLibrary& library, const fs::path& folder, const fs::p
         return outcome;
     }
     written.base.memoStamp = store.lastMemoStamp();
+    stampFolderAndRecords(written.base, folder, written.directories, store.path(), basePath);
     if (!writeSyncBase(basePath, written.base)) {
         const std::u8string shown = basePath.u8string();
         outcome.error = "cannot write " + std::string(shown.begin(), shown.end());

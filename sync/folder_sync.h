@@ -23,6 +23,7 @@ struct SyncOutcome {
     int filesWritten = 0;
     int filesRemoved = 0;
     bool libraryChanged = false;  // the tree was reloaded
+    bool textsOnly = false;       // only texts had changed, and only they were looked at
 };
 
 /// Syncs the library with `folder`; the base lives in `basePath` (syncBasePath of the store).
