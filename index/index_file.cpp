@@ -88,14 +88,14 @@ std::string trigramQuery(std::string_view utf8Text) {
     if (cps.size() < 3) {
         return {};
     }
-    const std::size_t count = cps.size() - 2;
+    // Trigrams side by side cover every character; each costs a doclist read, and one that
+    // overlaps its neighbours narrows the candidates little more.
+    const std::size_t last = cps.size() - 3;
     std::set<std::u32string> chosen;
-    const std::size_t wanted = std::min(count, kMostTrigrams);
-    for (std::size_t k = 0; k < wanted; ++k) {
-        // Spread over the whole text, first and last included.
-        const std::size_t at = wanted == 1 ? 0 : k * (count - 1) / (wanted - 1);
+    for (std::size_t at = 0; at < last && chosen.size() + 1 < kMostTrigrams; at += 3) {
         chosen.insert(cps.substr(at, 3));
     }
+    chosen.insert(cps.substr(last, 3));
     std::string query;
     for (const std::u32string& gram : chosen) {
         if (!query.empty()) {

@@ -27,14 +27,28 @@ struct QuickFindHit {
     bool operator==(const QuickFindHit&) const = default;
 };
 
+/// How many rows the quick-find box lists at first, and adds each time the user scrolls to the
+/// end: many more than fit, few enough that a word in every node is listed at once.
+inline constexpr std::size_t kQuickFindRows = 200;
+
 /// Queries of at most this many characters look at names and pinyin only.
 inline constexpr std::size_t kNamesOnlyChars = 2;
 
 /// The hits among the items below `subtreeRoot` (0: the whole library; the item itself is not
-/// searched). With an index that is ready the code and remark are read only for the nodes the
-/// index names; without one (nullptr, or still building) every node's texts are read.
+/// searched). With an index the names are looked up in its name table, and the code and remark
+/// are read only for the nodes the index names when it is ready; without one (nullptr) every
+/// node's texts are read.
 std::vector<QuickFindHit> quickFind(TreeModel& tree, RecordStore& store, SearchIndex* index,
                                     std::string_view gbQuery, int subtreeRoot = 0);
+
+/// The first hits of quickFind(), at most `most`: a list that shows a screenful needs only the
+/// texts of the nodes it shows to be read. `more` tells whether further hits follow.
+struct QuickFindList {
+    std::vector<QuickFindHit> hits;
+    bool more = false;
+};
+QuickFindList quickFindFirst(TreeModel& tree, RecordStore& store, SearchIndex* index,
+                             std::string_view gbQuery, int subtreeRoot, std::size_t most);
 
 /// The line (without its line end) of `gbText` that holds the first occurrence of `gbQuery`
 /// (ASCII letters in either case), and where in the line it stands. Empty when none.

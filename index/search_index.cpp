@@ -47,6 +47,7 @@ void SearchIndex::detach() {
     dirty_.clear();
     recordsGone_ = false;
     pinyin_.clear();
+    names_.clear();
     state_ = State::Off;
 }
 
@@ -218,6 +219,12 @@ const NamePinyin& SearchIndex::pinyinOf(const std::string& gbName) {
         return found->second;
     }
     return pinyin_.emplace(gbName, namePinyin(gbName)).first->second;
+}
+
+const NameTable& SearchIndex::names(const TreeModel& tree) {
+    names_.refresh(tree,
+                   [this](const std::string& name) -> const NamePinyin& { return pinyinOf(name); });
+    return names_;
 }
 
 }  // namespace codelark::index

@@ -22,8 +22,13 @@
 #include <vector>
 
 #include "index/index_file.h"
+#include "index/name_table.h"
 #include "index/pinyin.h"
 #include "library/record_store.h"
+
+namespace codelark {
+class TreeModel;
+}
 
 namespace codelark::index {
 
@@ -62,6 +67,9 @@ public:
     /// The pinyin of a name as the index keeps it (computed when the index lacks it).
     const NamePinyin& pinyinOf(const std::string& gbName);
 
+    /// The names and pinyin of `tree`'s items, brought up to date.
+    const NameTable& names(const TreeModel& tree);
+
 private:
     void recordWritten(std::int64_t recordId, int field) override;
     void writesEnded() override;
@@ -88,6 +96,7 @@ private:
     std::atomic<bool> cancelBuild_{false};
 
     std::unordered_map<std::string, NamePinyin> pinyin_;
+    NameTable names_;
 };
 
 }  // namespace codelark::index

@@ -94,6 +94,7 @@ int TreeModel::addRoot(const std::string& text, int image) {
 void TreeModel::markStructureChanged() {
     orderStale_ = true;
     ++structureVersion_;
+    ++contentVersion_;
 }
 
 void TreeModel::refreshOrder() const {
@@ -242,6 +243,7 @@ void TreeModel::setValue(int itemIndex, int value) {
 }
 
 void TreeModel::notifyAboutToChange(TreeNode* node) {
+    ++contentVersion_;
     for (TreeListener* l : listeners_) {
         l->itemAboutToChange(node);
     }

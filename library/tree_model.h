@@ -137,6 +137,8 @@ public:
 
     /// Counts structural changes; callers compare it to see whether the shape changed.
     unsigned long long structureVersion() const { return structureVersion_; }
+    /// Counts every change of the shape or of an item's text, image or value.
+    unsigned long long contentVersion() const { return contentVersion_; }
 
 private:
     void refreshOrder() const;
@@ -151,6 +153,7 @@ private:
     mutable std::vector<TreeNode*> order_;
     mutable bool orderStale_ = true;
     unsigned long long structureVersion_ = 0;
+    unsigned long long contentVersion_ = 0;
 };
 
 }  // namespace codelark

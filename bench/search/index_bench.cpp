@@ -78,10 +78,38 @@ void BM_QuickFind(benchmark::State& state) {
     }
     std::size_t hits = 0;
     for (auto _ : state) {
+        hits = index::quickFindFirst(lib.tree, lib.store, &lib.searchIndex, query, 0,
+                                     index::kQuickFindRows)
+                   .hits.size();
+    }
+    state.SetLabel(kQueries[state.range(0)]);
+    state.counters["rows"] = static_cast<double>(hits);
+}
+
+// Every hit, not only the box's first rows (as `codelark-cli search` lists them).
+void BM_QuickFindAll(benchmark::State& state) {
+    IndexedLibrary& lib = indexed();
+    const std::string query = text::fromUtf8(kQueries[state.range(0)]);
+    std::size_t hits = 0;
+    for (auto _ : state) {
         hits = index::quickFind(lib.tree, lib.store, &lib.searchIndex, query).size();
     }
     state.SetLabel(kQueries[state.range(0)]);
     state.counters["hits"] = static_cast<double>(hits);
+}
+
+// The first keystroke after a rename: the name table is laid out anew.
+void BM_QuickFindAfterRename(benchmark::State& state) {
+    IndexedLibrary& lib = indexed();
+    const std::string query = text::fromUtf8("qw");
+    const std::string label = lib.tree.text(1);
+    int round = 0;
+    for (auto _ : state) {
+        lib.tree.setText(1, label + std::to_string(++round % 2));
+        index::quickFindFirst(lib.tree, lib.store, &lib.searchIndex, query, 0,
+                              index::kQuickFindRows);
+    }
+    lib.tree.setText(1, label);
 }
 
 void BM_GrepFCount(benchmark::State& state) {
@@ -183,6 +211,8 @@ void BM_WriteNode_WithIndex(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_QuickFind)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickFindAll)->DenseRange(2, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuickFindAfterRename)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GrepFCount)
     ->DenseRange(2, 5)
     ->Unit(benchmark::kMillisecond)

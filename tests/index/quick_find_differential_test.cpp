@@ -61,6 +61,18 @@ void expectSameAsScan(LibraryFixture& lib, SearchIndex& index, RandomLibrary& ra
             << "query " << testing::utf8(q) << " below item " << subtree;
         ASSERT_EQ(quickFind(lib.tree, lib.store, nullptr, q, subtree), expected)
             << "query " << testing::utf8(q) << " without the index";
+        // A list cut short holds the first hits and says that more follow.
+        const std::size_t most = static_cast<std::size_t>(
+            random.pick(static_cast<int>(std::min<std::size_t>(expected.size(), 12)) + 2));
+        const std::vector<QuickFindHit> first(
+            expected.begin(),
+            expected.begin() + static_cast<std::ptrdiff_t>(std::min(most, expected.size())));
+        for (SearchIndex* through : {&index, static_cast<SearchIndex*>(nullptr)}) {
+            const QuickFindList cut =
+                quickFindFirst(lib.tree, lib.store, through, q, subtree, most);
+            ASSERT_EQ(cut.hits, first) << "query " << testing::utf8(q) << ", " << most << " rows";
+            ASSERT_EQ(cut.more, expected.size() > most) << "query " << testing::utf8(q);
+        }
     }
 }
 
