@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTimer>
@@ -49,17 +50,22 @@ QuickFindBox::QuickFindBox(Workbench& bench, const ImageList& images, QWidget* o
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("快速查找状态"));
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);
     layout->addWidget(input_);
     layout->addWidget(subtree_);
     layout->addWidget(list_);
+    layout->addWidget(status_);
 
     connect(input_, &QLineEdit::textChanged, this, &QuickFindBox::search);
     connect(subtree_, &QCheckBox::toggled, this, &QuickFindBox::search);
     connect(list_, &QListView::activated, this, &QuickFindBox::choose);
     connect(list_, &QListView::clicked, this, [this] { input_->setFocus(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &QuickFindBox::showStatus);
     input_->installEventFilter(this);
 
     buildPoll_ = new QTimer(this);
@@ -67,6 +73,9 @@ QuickFindBox::QuickFindBox(Workbench& bench, const ImageList& images, QWidget* o
     connect(buildPoll_, &QTimer::timeout, this, [this] {
         if (bench_.takeOverIndexBuild() && isVisible()) {
             search();
+        }
+        if (isVisible()) {
+            showStatus();
         }
     });
     buildPoll_->start();
@@ -122,6 +131,21 @@ void QuickFindBox::search() {
     if (model_->rowCount() > 0) {
         list_->setCurrentIndex(model_->index(0));
     }
+    showStatus();
+}
+
+void QuickFindBox::showStatus() {
+    QString status;
+    if (!input_->text().isEmpty()) {
+        status = model_->hasMore()
+                     ? dialogs::toQString(GB("前 %1 项，向下查看更多")).arg(model_->rowCount())
+                     : dialogs::toQString(GB("%1 项")).arg(model_->rowCount());
+    }
+    if (bench_.searchIndex().state() == index::SearchIndex::State::Building) {
+        status += (status.isEmpty() ? QString() : QStringLiteral("  ")) +
+                  dialogs::toQString(GB("正在建立搜索索引…"));
+    }
+    status_->setText(status);
 }
 
 void QuickFindBox::moveCurrent(int rows) {

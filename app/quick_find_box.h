@@ -2,11 +2,14 @@
 // The quick-find box: Ctrl+P anywhere in the main window opens it over the top of the tree. Each
 // change of its text lists the matching nodes at once; Up and Down move through the list, Enter
 // selects the node in the tree (as a click would) and closes the box, Esc closes it and leaves
-// the selection as it was. A switch limits the search to the selected folder's subtree.
+// the selection as it was. A switch limits the search to the selected folder's subtree. A line
+// under the list tells how many nodes are listed, whether more follow (listed when the list is
+// scrolled to its end), and that the index is being built, while searches still scan the texts.
 
 #include <QFrame>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QTimer;
@@ -33,6 +36,7 @@ protected:
 
 private:
     void search();
+    void showStatus();
     void choose();
     void moveCurrent(int rows);
     void place();
@@ -43,6 +47,7 @@ private:
     QLineEdit* input_ = nullptr;
     QCheckBox* subtree_ = nullptr;
     QListView* list_ = nullptr;
+    QLabel* status_ = nullptr;
     QuickFindModel* model_ = nullptr;
     QTimer* buildPoll_ = nullptr;
     QWidget* focusBefore_ = nullptr;

@@ -29,9 +29,43 @@ QuickFindModel::QuickFindModel(Workbench& bench, const ImageList& images, QObjec
 void QuickFindModel::search(const std::string& gbQuery, int subtreeRoot) {
     beginResetModel();
     query_ = gbQuery;
-    hits_ = index::quickFind(bench_.tree(), bench_.store(), &bench_.searchIndex(), gbQuery,
-                             subtreeRoot);
+    subtreeRoot_ = subtreeRoot;
+    treeVersion_ = bench_.tree().contentVersion();
+    index::QuickFindList list =
+        index::quickFindFirst(bench_.tree(), bench_.store(), &bench_.searchIndex(), gbQuery,
+                              subtreeRoot, index::kQuickFindRows);
+    hits_ = std::move(list.hits);
+    more_ = list.more;
     endResetModel();
+}
+
+bool QuickFindModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && more_;
+}
+
+void QuickFindModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) {
+        return;
+    }
+    // The first rows come out the same again: the search only goes on further.
+    index::QuickFindList list =
+        index::quickFindFirst(bench_.tree(), bench_.store(), &bench_.searchIndex(), query_,
+                              subtreeRoot_, hits_.size() + index::kQuickFindRows);
+    more_ = list.more;
+    if (treeVersion_ != bench_.tree().contentVersion()) {
+        // The tree changed under the list: its rows may stand elsewhere now.
+        beginResetModel();
+        treeVersion_ = bench_.tree().contentVersion();
+        hits_ = std::move(list.hits);
+        endResetModel();
+        return;
+    }
+    if (list.hits.size() <= hits_.size()) {
+        return;
+    }
+    beginInsertRows({}, static_cast<int>(hits_.size()), static_cast<int>(list.hits.size()) - 1);
+    hits_ = std::move(list.hits);
+    endInsertRows();
 }
 
 int QuickFindModel::rowCount(const QModelIndex& parent) const {

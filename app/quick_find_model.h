@@ -27,18 +27,25 @@ public:
 
     QuickFindModel(Workbench& bench, const ImageList& images, QObject* parent);
 
-    /// Runs quick find for `gbQuery` below `subtreeRoot` and shows its hits.
+    /// Runs quick find for `gbQuery` below `subtreeRoot` and shows its first hits.
     void search(const std::string& gbQuery, int subtreeRoot);
     const std::vector<index::QuickFindHit>& hits() const { return hits_; }
+    /// Whether hits follow the ones listed (the view lists them when scrolled to the end).
+    bool hasMore() const { return more_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& row, int role) const override;
 
 private:
     Workbench& bench_;
     const ImageList& images_;
     std::string query_;
+    int subtreeRoot_ = 0;
+    unsigned long long treeVersion_ = 0;  // of the tree the hits were found in
     std::vector<index::QuickFindHit> hits_;
+    bool more_ = false;
 };
 
 }  // namespace codelark::app

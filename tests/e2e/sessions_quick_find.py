@@ -19,16 +19,42 @@ def selected_item(p):
 
 
 def quick_find_library(d):
-    """root, 取文本长度 (pasted), MessageBoxA (pasted DLL command), alpha, Beta."""
+    """root, 取文本长度 (pasted), MessageBoxA (pasted DLL command), alpha, Beta. Each step waits
+    for the one before: a paste reads the clipboard only when its key is handled."""
     p = e2e.pasted_subroutine(d)
+    made = [(1, 0, "易语言代码"), (2, 2, "取文本长度")]
+    expect_library(p, made, "the pasted subroutine")
     d.set_clipboard(e2e.DLL.encode("utf-8"))
     d.key("Home", "alt+0")
+    made.append((2, 3, "MessageBoxA"))
+    expect_library(p, made, "the pasted DLL command")
     for name in ("alpha", "Beta"):
         d.key("Home", "3")
+        p.settle()
         d.type(name)
         d.key("Return")
+        made.append((2, 2, name))
+        expect_library(p, made, "the new subroutine " + name)
     p.settle()
     return p
+
+
+def expect_library(p, expected, what):
+    """Waits for the library to hold `expected`: on a busy machine the keys that make it may
+    still be on their way, and the store may be in the middle of a write."""
+    seen = {}
+
+    def holds():
+        try:
+            seen["names"] = e2e.names(p)
+        except Exception as error:  # the store is being written: look again
+            seen["names"] = error
+        return seen["names"] == expected
+
+    try:
+        wait_until(holds, what)
+    except Exception:
+        check(False, "%s: %r" % (what, seen.get("names")))
 
 
 def expect_selected(p, item, what):
@@ -39,8 +65,6 @@ def expect_selected(p, item, what):
 @e2e.session
 def quick_find_keys(d):
     p = quick_find_library(d)
-    e2e.expect(p, [(1, 0, "易语言代码"), (2, 2, "取文本长度"), (2, 3, "MessageBoxA"),
-                   (2, 2, "alpha"), (2, 2, "Beta")], "the library")
     # A fresh start: the index is built in the background beside the library.
     p.close()
     p = e2e.new_program(d, p.dir).start()
@@ -96,3 +120,38 @@ def quick_find_keys(d):
     p.close()
     r = p.display.run(p.cli, "search", p.dir, "窗口句柄", "--json")
     check(b'"tier": "code"' in r and b'"name": "MessageBoxA"' in r, "codelark-cli search: %r" % r)
+
+
+@e2e.session
+def quick_find_more_rows(d):
+    """A word in every node's code: the box lists a first screenful of rows and says more follow;
+    paging down to the end lists the rest, in order, and Enter selects the last node."""
+    p = e2e.new_program(d).start()
+    batch = e2e.many_subroutines(230 * 1024)
+    count = batch.count(".子程序 ")
+    check(count > 2 * 200, "the batch holds only %d subroutines" % count)
+    d.set_clipboard(batch.encode("utf-8"))
+    d.key("Home")
+    # Tool-bar button 14 runs the batch paste of subroutines.
+    x, y, w, h = p.geometry()
+    d.click(x + 401 - 52, y + 85 - 90)
+    p.settle(2.5)
+    if [w for w in d.visible_windows(p.proc.pid) if w != p.window]:
+        p.answer("Return")
+    p.settle(2)
+    e2e.select(d, 1)
+    p.settle()
+    d.key("ctrl+p")
+    p.settle()
+    d.set_clipboard("局部变量".encode("utf-8"))
+    d.key("ctrl+v")
+    p.settle(1.5)
+    d.screenshot("quick_find_first_rows")
+    for _ in range(12):
+        d.key(*(["Next"] * 10), delay=40)
+        p.settle(0.3)
+    p.settle()
+    d.screenshot("quick_find_every_row")
+    d.key("Return")
+    expect_selected(p, count, "the last row after paging down, Enter")
+    p.close()
