@@ -295,7 +295,7 @@ void RecordStore::writeText(int field, std::string_view value) {
         d.notify([&d, field](RecordObserver& o) { o.fieldAboutToChange(d.current, field); });
         sqlite::Statement& upsert = d.writeStatements[static_cast<std::size_t>(field - 1)];
         if (d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run() &&
-                          d.stampMemoWrite(row))) {
+                          d.storeChecksum(d.rowids[row], field, value) && d.stampMemoWrite(row))) {
             d.noteWrite(d.rowids[row], field);
         }
     }

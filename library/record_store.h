@@ -116,6 +116,11 @@ public:
     /// integer fields as decimal text; boolean fields as "真" or "假".
     std::string readText(int field) const;
     /// Integer fields as their value; text fields parsed leniently; booleans 1 or 0.
+    /// As readText, and whether the text is still the one that was written: false when the
+    /// memo file keeps a checksum for it that the bytes read no longer match (the file was
+    /// damaged). Texts without a checksum (fixed fields, texts an older program wrote) count as
+    /// intact.
+    std::string readCheckedText(int field, bool& intact) const;
     std::int64_t readInteger(int field) const;
     bool readBool(int field) const;
 

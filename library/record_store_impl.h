@@ -47,6 +47,7 @@ struct RecordStore::Impl {
     std::unordered_map<std::string, std::int64_t> rowidOfNodeId;
     std::int64_t lastMemoStamp = 0;
     bool hasIdentity = false;
+    bool hasChecksums = false;               // the memo file keeps a checksum per text
     std::vector<RecordObserver*> observers;  // kept across close and reopen
 
     int current = 0;
@@ -68,6 +69,8 @@ struct RecordStore::Impl {
     sqlite::Statement insertNodeId;
     sqlite::Statement updateNodeId;
     sqlite::Statement stampMemo;
+    sqlite::Statement writeChecksum;
+    sqlite::Statement readChecksum;
 
     template <typename Call>
     void notify(Call call) const {
@@ -120,6 +123,12 @@ struct RecordStore::Impl {
     /// Moves the identity of row `from` to row `to` while a purge closes the gaps.
     void compactIdentity(std::size_t to, std::size_t from);
     void resizeIdentity(std::size_t rows);
+
+    // --- Memo checksums (record_store_checksums.cpp)
+    // ----------------------------------------------
+    bool prepareChecksumStatements();
+    /// Keeps the checksum of a memo text just written (inside the running write).
+    bool storeChecksum(std::int64_t rowid, int field, std::string_view text);
 
     // Row id of a record number (0 and -1 pass through); record number of a row id.
     std::int64_t rowidOf(int recordNumber) const;

@@ -5,6 +5,7 @@
 
 #include "library/record_store_impl.h"
 #include "library/store_migrations.h"
+#include "library/stray_journals.h"
 
 namespace codelark {
 
@@ -210,6 +211,9 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
     if (!readOnlyOpen && !runStoreMigrations(db.get())) {
         return fail(classify(db.get()));
     }
+    if (!readOnlyOpen) {
+        removeStraySuperJournals(db.get(), edbPath);
+    }
     // Field list and records: a malformed list or a missing column means not ours.
     error = loadFields();
     if (error != StoreOpenError::None) {
@@ -317,7 +321,7 @@ bool RecordStore::Impl::prepareStatements() {
     }
     insertRecord = sqlite::Statement(db.get(), insert + values + ")");
     return markRecord.valid() && unmarkRecord.valid() && updateLink.valid() &&
-           insertRecord.valid() && prepareIdentityStatements();
+           insertRecord.valid() && prepareIdentityStatements() && prepareChecksumStatements();
 }
 
 void RecordStore::Impl::close() {
@@ -341,6 +345,9 @@ void RecordStore::Impl::close() {
     insertNodeId = {};
     updateNodeId = {};
     stampMemo = {};
+    writeChecksum = {};
+    readChecksum = {};
+    hasChecksums = false;
     db.reset();
     fields.clear();
     rowids.clear();

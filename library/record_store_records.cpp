@@ -63,7 +63,8 @@ int RecordStore::addRecord(const std::vector<std::string>& values) {
                 ok = d.writeStatements[static_cast<std::size_t>(f - 1)]
                          .bind(1, rowid)
                          .bindBlob(2, valueOf(f))
-                         .run();
+                         .run() &&
+                     d.storeChecksum(rowid, f, valueOf(f));
                 memoWritten = true;
             }
         }

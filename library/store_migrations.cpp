@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "library/memo_checksums.h"
 #include "library/sqlite_statement.h"
 
 namespace codelark {
@@ -28,6 +29,7 @@ bool addNodeIdentity(sqlite3* db) {
 
 constexpr Migration kMigrations[] = {
     {kNodeIdentityMigration, addNodeIdentity},
+    {kMemoChecksumsMigration, addMemoChecksums},
 };
 
 bool hasMigrationTable(sqlite3* db) {

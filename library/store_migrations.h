@@ -21,5 +21,6 @@ bool storeMigrationDone(sqlite3* db, const char* name);
 
 /// Step names that other parts of the store look for.
 inline constexpr const char* kNodeIdentityMigration = "node-identity";
+inline constexpr const char* kMemoChecksumsMigration = "memo-checksums";
 
 }  // namespace codelark

@@ -38,7 +38,7 @@ done
 # Only the few library headers the Qt-free code includes, so that no Linux system header leaks in.
 headers=$(mktemp -d)
 trap 'rm -rf "$headers"' EXIT
-for h in sqlite3.h sqlite3ext.h pcre2.h; do ln -s "/usr/include/$h" "$headers/$h"; done
+for h in sqlite3.h sqlite3ext.h pcre2.h zlib.h zconf.h; do ln -s "/usr/include/$h" "$headers/$h"; done
 ln -s /usr/include/unicode "$headers/unicode"
 
 jobs=${CODELARK_PORTABLE_JOBS:-2}

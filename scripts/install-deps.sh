@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins
     libqscintilla2-qt6-dev
     libqt6opengl6-dev qt6-translations-l10n
-    libsqlite3-dev libpcre2-dev libicu-dev
+    libsqlite3-dev libpcre2-dev libicu-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-html5lib
     clang libclang-rt-14-dev

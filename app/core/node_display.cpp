@@ -1,6 +1,7 @@
 #include "app/core/node_display.h"
 
 #include "app/core/settings_keys.h"
+#include "app/core/store_faults.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 
@@ -49,14 +50,20 @@ void NodeDisplay::onSelectionChanged(int s) {
 
     writeBack();
 
+    std::string damageWarning;
     if (s > 0 && isItem) {
         const int record = tree.value(s);
         store.goTo(record);
-        const std::string code = store.readText(kFieldCode);
-        const std::string remark = store.readText(kFieldRemark);
+        bool codeIntact = true;
+        bool remarkIntact = true;
+        const std::string code = store.readCheckedText(kFieldCode, codeIntact);
+        const std::string remark = store.readCheckedText(kFieldRemark, remarkIntact);
         showCode(code);
         display_.shownRecord = record;
         status_.setText(1, remark);
+        if (!codeIntact || !remarkIntact) {
+            damageWarning = damagedTextWarning(tree.text(s), !codeIntact, !remarkIntact);
+        }
     } else if (s == 0) {
         showCode(aboutText_);
         display_.shownRecord = 0;
@@ -68,7 +75,10 @@ void NodeDisplay::onSelectionChanged(int s) {
         status_.setText(1, {});
     }
 
-    status_.setText(2, GB("子节点数目：") + text::fromInteger(library_.descendantCount(s)));
+    // A damaged text takes the place of the count, where a command's message goes.
+    status_.setText(2, damageWarning.empty()
+                           ? GB("子节点数目：") + text::fromInteger(library_.descendantCount(s))
+                           : damageWarning);
     status_.fitParts();
     display_.suppressWriteBack = false;
     settings_.writeInteger(keys::treeSection(), keys::currentItem(), s);

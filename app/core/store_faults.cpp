@@ -34,6 +34,14 @@ std::string saveFailedMessage(const std::string& reason) {
     return GB("保存失败：磁盘已满或不可写……") + "\r\n\r\n" + GB("原因：") + reason;
 }
 
+std::string damagedTextWarning(std::string_view nodeName, bool codeDamaged, bool remarkDamaged) {
+    const std::string& what = codeDamaged && remarkDamaged ? GB("代码和备注")
+                              : codeDamaged                ? GB("代码")
+                                                           : GB("备注");
+    return GB("警告：节点“") + std::string(nodeName) + GB("”的") + what +
+           GB("与保存时的校验值不符，数据文件可能已损坏。");
+}
+
 const std::string& readOnlyRefusalText() {
     static const std::string text = GB("数据库以只读方式打开，不能执行修改数据库的命令。");
     return text;

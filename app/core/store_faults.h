@@ -4,6 +4,7 @@
 // read-only): the screen must never show what the store does not hold.
 
 #include <string>
+#include <string_view>
 
 #include "library/workspace.h"
 
@@ -13,6 +14,10 @@ namespace codelark::app {
 std::string saveFailedMessage(const std::string& reason);
 /// The status-bar text for a command refused by a read-only library (GB18030).
 const std::string& readOnlyRefusalText();
+
+/// The status-bar warning for a node whose code or remark no longer matches the checksum kept
+/// for it (GB18030, one line).
+std::string damagedTextWarning(std::string_view nodeName, bool codeDamaged, bool remarkDamaged);
 
 /// When a write failed since the last call, shows the failure message; when one was refused,
 /// the status-bar text. In both cases the tree is rebuilt from the store and the node of

@@ -28,6 +28,35 @@ using testing::Reports;
 using testing::runAndKill;
 using testing::TempDir;
 
+// The super-journals beside a store's record file.
+std::vector<std::string> superJournals(const std::filesystem::path& edb) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(edb.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(edb.filename().string() + "-mj", 0) == 0) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+// The files of a directory with their sizes, and what the journals among them name.
+std::string listing(const std::filesystem::path& dir) {
+    std::string out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        out += entry.path().filename().string() + " " + std::to_string(entry.file_size()) + "\n";
+        if (entry.path().filename().string().find("journal") != std::string::npos ||
+            entry.path().filename().string().find("-mj") != std::string::npos) {
+            std::string bytes = testing::readFile(entry.path());
+            for (char& c : bytes) {
+                c = (c >= 32 && c < 127) ? c : '.';
+            }
+            out += "  " + bytes.substr(0, 400) + "\n";
+        }
+    }
+    return out;
+}
+
 std::string openAndDump(const std::filesystem::path& edb) {
     Library lib;
     if (!lib.library.openLibrary(edb)) {
@@ -74,12 +103,47 @@ TEST(CrashRecovery, AKilledRunReopensAtTheLastCompletedCommand) {
             << reports.committed << "being committed:\n"
             << reports.pending.value_or("(none)");
         ASSERT_EQ(copied, reopened) << "round " << round;
+        ASSERT_EQ(superJournals(edb), std::vector<std::string>()) << "round " << round << "\n"
+                                                                  << listing(dir.path());
         killedInCommit += (atPending && !atCommitted) ? 1 : 0;
         accepted = reopened;
     }
     std::printf("%d rounds, %d completed commands, %d kills inside a commit that landed\n", rounds,
                 commands, killedInCommit);
     EXPECT_GT(commands, rounds);
+}
+
+TEST(CrashRecovery, AKillAfterTheSuperJournalLeavesNoStrayFileAtTheNextStart) {
+    TempDir dir;
+    const auto edb = dir / "Codelark.edb";
+    std::string before;
+    {
+        Library lib;
+        ASSERT_TRUE(lib.library.openOrCreateAtStart(edb).open);
+        lib.store.addRecord({"kept", "0", "2", "kept code"});
+        lib.library.loadTree();
+        before = dumpTree(lib.library);
+    }
+    const std::string command =
+        std::string(CODELARK_SUPER_JOURNAL_CHILD) + " '" + dir.path().string() + "'";
+    const int status = std::system(command.c_str());
+    // Killed, seen directly or through the shell that ran it.
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL))
+        << "the child was to die in its commit; status " << status;
+    ASSERT_EQ(superJournals(edb).size(), 1u) << "the kill leaves the super-journal behind";
+
+    const std::string reopened = openAndDump(edb);
+    EXPECT_EQ(reopened, before) << "the killed commit is rolled back";
+    EXPECT_EQ(superJournals(edb), std::vector<std::string>());
+    // The store goes on committing across both files.
+    {
+        Library lib;
+        ASSERT_TRUE(lib.library.openLibrary(edb));
+        lib.store.addRecord({"after", "0", "2", "after code"});
+    }
+    EXPECT_NE(openAndDump(edb), before);
+    EXPECT_EQ(superJournals(edb), std::vector<std::string>());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <set>
 
 #include "library/code_library.h"
@@ -109,7 +110,7 @@ TEST(StoreMigrations, AnOlderStoreGetsIdentifiersAndKeepsEveryRecordByte) {
     while (steps.step()) {
         names.push_back(steps.columnBlob(0));
     }
-    EXPECT_EQ(names, std::vector<std::string>{"node-identity"});
+    EXPECT_EQ(std::count(names.begin(), names.end(), "node-identity"), 1);
 }
 
 TEST(StoreMigrations, IdentifiersFollowTheirRecordsThroughPurgeAndStampMemoWrites) {

@@ -1,0 +1,58 @@
+// Opens a library, then kills itself in the middle of a commit over both files: right after the
+// super-journal that lists the two journals has been written and synced, before either journal
+// names it. What it leaves behind is what a power cut or a kill at that moment leaves.
+// Usage: library_super_journal_child DIR
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "tests/library/library_test_support.h"
+
+namespace {
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_io_methods killingMethods;
+
+int syncAndDie(sqlite3_file*, int) {
+    ::raise(SIGKILL);
+    return SQLITE_IOERR;
+}
+
+int openWatching(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                 int* outFlags) {
+    (void)vfs;
+    const int rc = realVfs->xOpen(realVfs, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_SUPER_JOURNAL) != 0 && file->pMethods != nullptr) {
+        // The file is the real one; only its sync is ours.
+        killingMethods = *file->pMethods;
+        killingMethods.xSync = syncAndDie;
+        file->pMethods = &killingMethods;
+    }
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        return 2;
+    }
+    codelark::testing::Library lib;
+    if (!lib.library.openOrCreateAtStart(std::filesystem::path(argv[1]) / "Codelark.edb").open) {
+        return 1;
+    }
+    realVfs = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs watching = *realVfs;
+    watching.zName = "codelark-kill-at-super-journal";
+    watching.xOpen = openWatching;
+    sqlite3_vfs_register(&watching, 1);
+    // The open connection keeps the default it was opened with: open the store again.
+    lib.store.closeStore();
+    if (!lib.store.openStore(std::filesystem::path(argv[1]) / "Codelark.edb")) {
+        return 1;
+    }
+    // A record with code: the records file and the memo file in one commit.
+    lib.store.addRecord({"killed", "0", "2", "code that never lands"});
+    return 3;  // the commit went through: the kill did not happen
+}
