@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -160,7 +161,16 @@ void MainWindow::restoreLayout() {
         current.window = *pendingOuter_;
     }
     const bool ctrl = options_.ctrlHeld ? options_.ctrlHeld() : ctrlHeldNow();
-    const LayoutState l = app::restoreLayout(bench_->settings(), current, ctrl);
+    LayoutState l = app::restoreLayout(bench_->settings(), current, ctrl);
+    // Settings from another screen, or made up, must still give a window that can be used.
+    const QRect wanted(l.window.left, l.window.top, std::max(1, l.window.width),
+                       std::max(1, l.window.height));
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    screen = screen != nullptr ? screen : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect free = screen->availableGeometry();
+        l = fitToScreen(l, current.window, {free.x(), free.y(), free.width(), free.height()});
+    }
 
     setToolBarShown(l.toolBarShown);
     setStatusBarShown(l.statusBarShown);

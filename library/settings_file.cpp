@@ -1,10 +1,13 @@
 #include "library/settings_file.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <random>
 #include <system_error>
 #include <vector>
+
+#include "library/settings_scan.h"
 
 #include "text/gb_text.h"
 
@@ -12,125 +15,133 @@ namespace codelark {
 
 namespace {
 
-// One line of the file as it stands, with what the reader makes of it.
-struct Line {
-    std::size_t begin = 0;  // byte range of the line, its line end excluded
-    std::size_t end = 0;
-    std::size_t next = 0;  // start of the following line
-    enum Kind { Other, Section, Entry } kind = Other;
-    std::string_view name;  // section name or key, trimmed
-    std::string_view value;
-};
-
-std::string_view trimSpaces(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && text::asciiLower(a) == text::asciiLower(b);
 }
 
-std::vector<Line> parse(std::string_view content) {
-    std::vector<Line> lines;
-    std::size_t pos = 0;
-    if (content.substr(0, 3) == "\xEF\xBB\xBF") {
-        pos = 3;  // a byte-order mark left by an editor
-    }
-    while (pos < content.size()) {
-        Line line;
-        line.begin = pos;
-        std::size_t end = content.find('\n', pos);
-        line.next = end == std::string_view::npos ? content.size() : end + 1;
-        end = end == std::string_view::npos ? content.size() : end;
-        if (end > pos && content[end - 1] == '\r') {
-            --end;
-        }
-        line.end = end;
-        const std::string_view body = trimSpaces(content.substr(pos, end - pos));
-        if (!body.empty() && body.front() == '[') {
-            const std::size_t close = body.find(']');
-            if (close != std::string_view::npos) {
-                line.kind = Line::Section;
-                line.name = trimSpaces(body.substr(1, close - 1));
-            }
-        } else if (const std::size_t eq = body.find('='); eq != std::string_view::npos) {
-            line.kind = Line::Entry;
-            line.name = trimSpaces(body.substr(0, eq));
-            line.value = trimSpaces(body.substr(eq + 1));
-        }
-        lines.push_back(line);
-        pos = line.next;
-    }
-    return lines;
-}
+// Where a key stands in the file, or where a new one would go.
+struct KeyPlace {
+    bool found = false;
+    std::uint64_t begin = 0;  // the entry's line, its line end excluded
+    std::uint64_t end = 0;
+    std::string name;  // the key as the file spells it
+    std::string value;
+    bool valueCut = false;
+    // Not found: after the last entry of the first section of that name (npos: no such section).
+    std::uint64_t insertAt = kNowhere;
+};
 
-// The entry a read returns: the first one with this key in the first section of this name that
-// has it. Returns the line's position, or lines.size().
-std::size_t findEntry(const std::vector<Line>& lines, std::string_view section,
-                      std::string_view key) {
+// The entry a read returns is the first one with this key in the first section of this name
+// that has it: the scan stops there.
+bool findKey(const std::filesystem::path& path, std::string_view section, std::string_view key,
+             KeyPlace& place, SettingsFileShape& shape) {
     bool inSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == Line::Section) {
-            inSection = sameName(lines[i].name, section);
-        } else if (inSection && lines[i].kind == Line::Entry && sameName(lines[i].name, key)) {
-            return i;
+    bool firstSectionOver = false;
+    return scanSettingsFile(
+        path,
+        [&](const SettingsLine& line) {
+            if (line.kind == SettingsLine::Section) {
+                firstSectionOver = firstSectionOver || place.insertAt != kNowhere;
+                inSection = !line.nameTooLong && sameName(line.name, section);
+                if (inSection && place.insertAt == kNowhere) {
+                    place.insertAt = line.next;
+                }
+            } else if (inSection && line.kind == SettingsLine::Entry) {
+                if (!line.nameTooLong && sameName(line.name, key)) {
+                    place.found = true;
+                    place.begin = line.begin;
+                    place.end = line.end;
+                    place.name = line.name;
+                    place.value = line.value;
+                    place.valueCut = line.valueCut;
+                    return false;
+                }
+                if (!firstSectionOver) {
+                    place.insertAt = line.next;
+                }
+            }
+            return true;
+        },
+        shape);
+}
+
+// Copies bytes [from, to) of one stream into another, a block at a time (to: npos for the end).
+bool copyRange(std::ifstream& in, std::ofstream& out, std::uint64_t from, std::uint64_t to) {
+    std::vector<char> block(1 << 20);
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(from));
+    std::uint64_t left = to - from;
+    while (left > 0 && in) {
+        in.read(block.data(),
+                static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size())));
+        const auto got = static_cast<std::uint64_t>(in.gcount());
+        if (got == 0) {
+            break;
         }
+        out.write(block.data(), static_cast<std::streamsize>(got));
+        left -= got;
     }
-    return lines.size();
+    return !in.bad() && (left == 0 || to == kNowhere) && static_cast<bool>(out);
 }
 
-bool readWhole(const std::filesystem::path& path, std::string& content) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return false;
-    }
-    try {
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // The stream library reports a failed read by throwing; a read error reads as no file.
-        content.clear();
-        return false;
-    }
-    return !in.bad();
-}
-
-// Writes beside the file and renames it over, so a crash leaves the old file or the new one.
-bool replaceFile(const std::filesystem::path& path, std::string_view content) {
+// Bytes [from, to) of the file become `text`: the file is written again beside itself and
+// renamed over, so a crash leaves the old file or the new one.
+bool replaceRange(const std::filesystem::path& path, std::uint64_t from, std::uint64_t to,
+                  std::string_view text) {
     std::random_device random;
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(random());
+    bool ok = false;
     {
+        std::ifstream in(path, std::ios::binary);
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) {
-            return false;
-        }
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return false;
+        if (in.is_open() && out.is_open()) {
+            ok = copyRange(in, out, 0, from);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            ok = ok && copyRange(in, out, to, kNowhere);
+            out.flush();
+            ok = ok && static_cast<bool>(out);
         }
     }
     std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
+    if (ok) {
+        std::filesystem::rename(temporary, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
         std::filesystem::remove(temporary, ec);
+    }
+    return ok;
+}
+
+// Writes over bytes of the file where they stand: a changed value of the same length costs one
+// small write, whatever the size of the file.
+bool overwriteAt(const std::filesystem::path& path, std::uint64_t at, std::string_view text) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!file.is_open()) {
         return false;
     }
-    return true;
+    file.seekp(static_cast<std::streamoff>(at));
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+// Adds bytes at the end of the file (making it when missing).
+bool append(const std::filesystem::path& path, std::string_view text) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out.is_open()) {
+        return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -139,15 +150,10 @@ SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) 
 
 std::string SettingsFile::readSetting(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) const {
-    std::string content;
-    std::string_view value = defaultValue;
-    if (readWhole(path_, content)) {
-        const std::vector<Line> lines = parse(content);
-        const std::size_t at = findEntry(lines, section, key);
-        if (at < lines.size()) {
-            value = lines[at].value;
-        }
-    }
+    KeyPlace place;
+    SettingsFileShape shape;
+    const std::string_view value =
+        findKey(path_, section, key, place, shape) && place.found ? place.value : defaultValue;
     return std::string(text::truncateBytes(value, kMaxValueBytes));
 }
 
@@ -155,44 +161,30 @@ bool SettingsFile::writeSetting(std::string_view section, std::string_view key,
                                 std::string_view value) {
     // A line break in a value would start a line of its own, read as a key or a section.
     value = value.substr(0, std::min(value.find('\r'), value.find('\n')));
-    std::string content;
-    readWhole(path_, content);
-    const std::vector<Line> lines = parse(content);
-    const std::string entry = std::string(key) + "=" + std::string(value);
-
-    const std::size_t at = findEntry(lines, section, key);
-    if (at < lines.size()) {
-        // The key keeps its spelling; the rest of the file keeps every byte.
-        const std::string replaced = std::string(lines[at].name) + "=" + std::string(value);
-        content.replace(lines[at].begin, lines[at].end - lines[at].begin, replaced);
-        return replaceFile(path_, content);
+    KeyPlace place;
+    SettingsFileShape shape;
+    if (!findKey(path_, section, key, place, shape)) {
+        return false;
     }
-    // A new key goes after the last entry of the first section of that name.
-    std::size_t insertAt = std::string::npos;
-    bool inSection = false;
-    for (const Line& line : lines) {
-        if (line.kind == Line::Section) {
-            if (insertAt != std::string::npos) {
-                break;
-            }
-            inSection = sameName(line.name, section);
-            if (inSection) {
-                insertAt = line.next;
-            }
-        } else if (inSection && line.kind == Line::Entry) {
-            insertAt = line.next;
+    if (place.found) {
+        if (!place.valueCut && place.value == value) {
+            return true;  // the file holds it already
         }
+        // The key keeps its spelling; the rest of the file keeps every byte.
+        const std::string replaced = place.name + "=" + std::string(value);
+        return replaced.size() == place.end - place.begin
+                   ? overwriteAt(path_, place.begin, replaced)
+                   : replaceRange(path_, place.begin, place.end, replaced);
     }
-    const bool endsOpen = !content.empty() && content.back() != '\n';
-    if (insertAt == std::string::npos) {
-        content += std::string(endsOpen ? "\r\n" : "") + "[" + std::string(section) + "]\r\n" +
-                   entry + "\r\n";
-    } else if (insertAt == content.size() && endsOpen) {
-        content += "\r\n" + entry + "\r\n";
-    } else {
-        content.insert(insertAt, entry + "\r\n");
+    const std::string entry = std::string(key) + "=" + std::string(value) + "\r\n";
+    const std::string lineEnd = shape.endsOpen ? "\r\n" : "";
+    if (place.insertAt == kNowhere) {
+        return append(path_, lineEnd + "[" + std::string(section) + "]\r\n" + entry);
     }
-    return replaceFile(path_, content);
+    if (place.insertAt >= shape.size) {
+        return append(path_, lineEnd + entry);
+    }
+    return replaceRange(path_, place.insertAt, place.insertAt, entry);
 }
 
 std::int32_t SettingsFile::readInteger(std::string_view section, std::string_view key,

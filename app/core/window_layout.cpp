@@ -1,5 +1,6 @@
 #include "app/core/window_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -77,6 +78,44 @@ LayoutState restoreLayout(const SettingsFile& settings, const LayoutState& curre
     l.window.top = readNumber(settings, keys::top(), current.window.top);
     l.window.width = readNumber(settings, keys::width(), current.window.width);
     l.window.height = readNumber(settings, keys::height(), current.window.height);
+    return l;
+}
+
+namespace {
+
+// A window's size along one axis: the form's when too small to use, never more than the screen.
+int fitSize(int size, int minimum, int formSize, int screenSize) {
+    if (size < minimum) {
+        size = formSize;
+    }
+    return std::max(std::min(minimum, screenSize), std::min(size, screenSize));
+}
+
+// A window's start along one axis: kept when at least a third of it is on the screen (and, going
+// up, its top edge), otherwise moved just far enough to be wholly on it.
+int fitStart(int start, int size, int screenStart, int screenSize, bool keepLeadingEdge) {
+    const int third = (size + 2) / 3;
+    const long long end = static_cast<long long>(start) + size;
+    const long long visible =
+        std::min<long long>(end, static_cast<long long>(screenStart) + screenSize) -
+        std::max(start, screenStart);
+    if (visible >= third && (!keepLeadingEdge || start >= screenStart)) {
+        return start;
+    }
+    return std::clamp(start, screenStart, std::max(screenStart, screenStart + screenSize - size));
+}
+
+}  // namespace
+
+LayoutState fitToScreen(const LayoutState& restored, const Rect& form, const Rect& screen) {
+    LayoutState l = restored;
+    Rect& w = l.window;
+    w.width = fitSize(w.width, kMinimumWindowWidth, form.width, screen.width);
+    w.height = fitSize(w.height, kMinimumWindowHeight, form.height, screen.height);
+    w.left = fitStart(w.left, w.width, screen.left, screen.width, false);
+    w.top = fitStart(w.top, w.height, screen.top, screen.height, true);
+    const int width = l.windowState == kMaximised ? screen.width : w.width;
+    l.splitterLeft = std::clamp(l.splitterLeft, 0, std::max(0, width - kMinimumTabsWidth));
     return l;
 }
 

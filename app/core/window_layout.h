@@ -54,6 +54,17 @@ struct LayoutState {
 /// Holding Ctrl keeps `current` unchanged.
 LayoutState restoreLayout(const SettingsFile& settings, const LayoutState& current, bool ctrlHeld);
 
+/// The smallest window worth restoring, and the least the tab control keeps beside the splitter.
+inline constexpr int kMinimumWindowWidth = 320;
+inline constexpr int kMinimumWindowHeight = 240;
+inline constexpr int kMinimumTabsWidth = 120;
+
+/// The restored layout made usable on a screen whose free area is `screen`: a size below the
+/// minimum takes the form's (`form`), no window is larger than the screen, a window with less
+/// than a third of it on the screen (or its top edge above it) is moved onto it, and the splitter
+/// stays inside the window.
+LayoutState fitToScreen(const LayoutState& restored, const Rect& form, const Rect& screen);
+
 /// Writes the "布局" keys in their fixed order; the position keys only in state 0 or 1.
 void saveLayout(SettingsFile& settings, const LayoutState& layout);
 

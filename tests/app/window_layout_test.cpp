@@ -196,5 +196,64 @@ TEST_F(LayoutSettingsTest, SavedLayoutComesBack) {
     EXPECT_EQ(back.window, l.window);
 }
 
+TEST_F(LayoutSettingsTest, HostileSettingsGiveAUsableWindowOnTheScreen) {
+    const Rect screen{0, 0, 1280, 1000};  // the free area, a panel below it
+    struct Case {
+        const char* left;
+        const char* top;
+        const char* width;
+        const char* height;
+        const char* splitter;
+        Rect expected;
+        int expectedSplitter;
+    };
+    const Case cases[] = {
+        // A window wholly on the screen keeps its place and size.
+        {"100", "80", "800", "600", "200", {100, 80, 800, 600}, 200},
+        // More than a third on the screen, at either side: kept.
+        {"-500", "100", "800", "600", "200", {-500, 100, 800, 600}, 200},
+        {"900", "700", "800", "600", "200", {900, 700, 800, 600}, 200},
+        // Not numbers, zero, NaN and negative sizes: the form's size.
+        {"abc", "abc", "abc", "abc", "abc", {0, 0, 552, 387}, 0},
+        {"0", "0", "0", "0", "0", {0, 0, 552, 387}, 0},
+        {"nan", "nan", "nan", "NaN", "nan", {0, 0, 552, 387}, 0},
+        {"10", "10", "-640", "-480", "-5", {10, 10, 552, 387}, 180},
+        {"10", "10", "1", "1", "180", {10, 10, 552, 387}, 180},
+        // Off the screen: moved onto it.
+        {"-3000", "-3000", "800", "600", "200", {0, 0, 800, 600}, 200},
+        {"-700", "50", "800", "600", "200", {0, 50, 800, 600}, 200},
+        {"99999999", "99999999", "800", "600", "200", {480, 400, 800, 600}, 200},
+        {"1e308", "-1e308", "800", "600", "200", {480, 0, 800, 600}, 200},
+        // Larger than the screen: the screen's size; the splitter stays inside the window.
+        {"0", "0", "99999999", "99999999", "99999999", {0, 0, 1280, 1000}, 1160},
+        {"50", "50", "552", "387", "99999999", {50, 50, 552, 387}, 432},
+        {"50", "50", "552", "387", "-2147483648", {50, 50, 552, 387}, 180},
+    };
+    for (const Case& c : cases) {
+        set(keys::left(), c.left);
+        set(keys::top(), c.top);
+        set(keys::width(), c.width);
+        set(keys::height(), c.height);
+        set(keys::splitterLeft(), c.splitter);
+        const LayoutState l =
+            fitToScreen(restoreLayout(settings, form, false), form.window, screen);
+        EXPECT_EQ(l.window, c.expected)
+            << c.left << " " << c.top << " " << c.width << " " << c.height;
+        EXPECT_EQ(l.splitterLeft, c.expectedSplitter) << c.splitter;
+    }
+
+    // Maximised: the splitter is kept inside the screen's width.
+    set(keys::windowState(), "3");
+    set(keys::splitterLeft(), "5000");
+    const LayoutState maximised =
+        fitToScreen(restoreLayout(settings, form, false), form.window, screen);
+    EXPECT_EQ(maximised.windowState, kMaximised);
+    EXPECT_EQ(maximised.splitterLeft, 1160);
+
+    // A screen smaller than the least useful window: the window is as large as the screen.
+    const LayoutState tiny = fitToScreen(form, form.window, {0, 0, 300, 200});
+    EXPECT_EQ(tiny.window, (Rect{50, 50, 300, 200}));
+}
+
 }  // namespace
 }  // namespace codelark::app

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -179,6 +180,70 @@ TEST_F(SettingsFileTest, AWriteReplacesTheFileWhole) {
     EXPECT_FALSE(blocked.writeSetting("s", "k", "v"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "blocked"));
     EXPECT_EQ(blocked.readSetting("s", "k", "d"), "d");
+}
+
+// A settings file padded with what an editor or another program left: junk lines, and
+// one line far longer than any value a read returns.
+std::string hugeSettings() {
+    std::string junk = "[junk]\r\n";
+    for (int i = 0; junk.size() < 300'000; ++i) {
+        junk += "key" + std::to_string(i) + "=some value that nobody reads\r\n";
+    }
+    junk += "long=" + std::string(200'000, 'x') + "\r\n";
+    junk += std::string(100'000, 'y') + "=\r\n";
+    return junk + gb("[树型框]\r\n现行选中项=12\r\n[布局]\r\n宽度=640\r\n");
+}
+
+TEST_F(SettingsFileTest, AHugeFileIsReadAndChangedOnlyWhereAKeyChanged) {
+    const std::string original = hugeSettings();
+    writeFile(path, original);
+    EXPECT_EQ(settings.readInteger(gb("树型框"), gb("现行选中项")), 12);
+    EXPECT_EQ(settings.readInteger(gb("布局"), gb("宽度")), 640);
+    EXPECT_EQ(settings.readSetting("junk", "long"), std::string(10239, 'x'));
+    EXPECT_EQ(settings.readSetting("junk", "key17"), "some value that nobody reads");
+
+    // A second name for the same file: a file replaced by a new one leaves it on the old bytes.
+    const auto alias = dir / "alias.ini";
+    std::filesystem::create_hard_link(path, alias);
+    ASSERT_TRUE(settings.writeInteger(gb("树型框"), gb("现行选中项"), 47));
+    std::string expected = original;
+    expected.replace(expected.find(gb("现行选中项=12")), gb("现行选中项=12").size(),
+                     gb("现行选中项=47"));
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(readFile(alias), expected) << "the same length is written where it stands";
+
+    // The value it has already: nothing is written at all.
+    const auto stamp = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, stamp);
+    ASSERT_TRUE(settings.writeInteger(gb("树型框"), gb("现行选中项"), 47));
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+
+    // Another length moves what follows: every other byte is kept.
+    ASSERT_TRUE(settings.writeInteger(gb("树型框"), gb("现行选中项"), 1234));
+    expected.replace(expected.find(gb("现行选中项=47")), gb("现行选中项=47").size(),
+                     gb("现行选中项=1234"));
+    EXPECT_EQ(readFile(path), expected);
+    // A new key at the end of the file is added there; a new section too.
+    ASSERT_TRUE(settings.writeInteger(gb("布局"), gb("高度"), 480));
+    ASSERT_TRUE(settings.writeSetting("new", "k", "v"));
+    EXPECT_EQ(readFile(path), expected + gb("高度=480\r\n[new]\r\nk=v\r\n"));
+}
+
+TEST_F(SettingsFileTest, ValuesLongerThanTheLineHeldAreTrimmedAndCutAsBefore) {
+    const struct {
+        std::string line;
+        std::string value;
+    } cases[] = {
+        {"k=abc" + std::string(40000, ' ') + "\r", "abc"},
+        {"k=   " + std::string(30000, 'z') + "   ", std::string(10239, 'z')},
+        {"  k  =" + std::string(20000, '\t') + "v" + std::string(20000, ' '), "v"},
+        {std::string(20000, ' ') + "=x", "(none)"},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, "[s]\r\n" + c.line + "\n[t]\r\nafter=1\r\n");
+        EXPECT_EQ(settings.readSetting("s", "k", "(none)"), c.value) << c.line.size();
+        EXPECT_EQ(settings.readSetting("t", "after"), "1");
+    }
 }
 
 }  // namespace
