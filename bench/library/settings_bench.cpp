@@ -28,9 +28,9 @@ std::string programSections() {
 
 // shape 0: junk lines first; 1: one line of 50 MB first.
 fs::path settingsFile(int shape) {
-    const fs::path path =
-        bench::cacheDir("settings") / ("Codelark-" + std::to_string(shape) + ".ini");
-    if (!fs::exists(path)) {
+    const fs::path dir = fs::temp_directory_path() / "codelark-bench-settings";
+    const fs::path path = dir / ("Codelark-" + std::to_string(shape) + ".ini");
+    bench::buildOnce(dir / std::to_string(shape), [&] {
         std::string content = "[junk]\r\n";
         if (shape == 0) {
             for (int i = 0; content.size() < kFileBytes; ++i) {
@@ -40,9 +40,9 @@ fs::path settingsFile(int shape) {
             content += "long=" + std::string(kFileBytes, 'x') + "\r\n";
         }
         content += programSections();
-        std::ofstream(path, std::ios::binary).write(content.data(),
-                                                    static_cast<std::streamsize>(content.size()));
-    }
+        std::ofstream(path, std::ios::binary)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
+    });
     return path;
 }
 
