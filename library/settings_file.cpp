@@ -56,13 +56,14 @@ bool findKey(const std::filesystem::path& path, std::string_view section, std::s
                     place.name = line.name;
                     place.value = line.value;
                     place.valueCut = line.valueCut;
-                    return false;
+                    return ScanStep::Stop;
                 }
                 if (!firstSectionOver) {
                     place.insertAt = line.next;
                 }
             }
-            return true;
+            // Outside a section of that name only the next section header matters.
+            return inSection ? ScanStep::NextLine : ScanStep::NextSection;
         },
         shape);
 }

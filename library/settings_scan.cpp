@@ -38,7 +38,8 @@ public:
         length_ = 0;
         head_.clear();
         tailEquals_ = tailBracket_ = false;
-        tailNonBlank_ = 0;
+        tailText_ = false;
+        tailReturns_ = 0;
         overflow_ = false;
         last_ = '\0';
         skipping_ = true;
@@ -79,11 +80,22 @@ public:
         }
         const auto restCount = static_cast<std::size_t>(end - bytes);
         if (restCount > 0) {
+            // Past the bytes held only a few facts count, each looked for until it is known.
             overflow_ = true;
             tailEquals_ = tailEquals_ || std::memchr(bytes, '=', restCount) != nullptr;
             tailBracket_ = tailBracket_ || std::memchr(bytes, ']', restCount) != nullptr;
-            tailNonBlank_ += static_cast<std::size_t>(
-                std::count_if(bytes, end, [](char c) { return !isBlank(c); }));
+            if (!tailText_) {
+                tailText_ = std::find_if(bytes, end,
+                                         [](char c) { return !isBlank(c) && c != '\r'; }) != end;
+            }
+            for (const char* cr = bytes; !tailText_ && cr < end; ++cr) {
+                cr = static_cast<const char*>(
+                    std::memchr(cr, '\r', static_cast<std::size_t>(end - cr)));
+                if (cr == nullptr) {
+                    break;
+                }
+                ++tailReturns_;
+            }
         }
     }
 
@@ -102,7 +114,7 @@ public:
             body.remove_suffix(1);
         }
         // Whether the line goes on past the bytes held with more than blanks.
-        const bool moreAfter = !whole && tailNonBlank_ > (carriageReturn ? 1u : 0u);
+        const bool moreAfter = !whole && (tailText_ || tailReturns_ > (carriageReturn ? 1u : 0u));
         body = trimLeft(body);
         if (!body.empty() && body.front() == '[') {
             const std::size_t close = body.find(']');
@@ -136,7 +148,8 @@ private:
     std::string head_;
     bool tailEquals_ = false;
     bool tailBracket_ = false;
-    std::size_t tailNonBlank_ = 0;
+    bool tailText_ = false;        // more than blanks and line ends past the bytes held
+    std::size_t tailReturns_ = 0;  // carriage returns past the bytes held
     char last_ = '\0';
     bool overflow_ = false;   // bytes of the line went past the held ones
     bool skipping_ = true;    // blanks are being passed over
@@ -146,7 +159,7 @@ private:
 }  // namespace
 
 bool scanSettingsFile(const std::filesystem::path& path,
-                      const std::function<bool(const SettingsLine&)>& visit,
+                      const std::function<ScanStep(const SettingsLine&)>& visit,
                       SettingsFileShape& shape) {
     shape = {};
     std::error_code ec;
@@ -166,6 +179,8 @@ bool scanSettingsFile(const std::filesystem::path& path,
     std::uint64_t offset = 0;  // file offset of block[0]
     bool first = true;
     char lastByte = '\0';
+    bool sectionsOnly = false;  // lines that are no section header are passed over
+    bool passing = false;       // the line under way is being passed over
     line.start(0);
     for (;;) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
@@ -176,38 +191,53 @@ bool scanSettingsFile(const std::filesystem::path& path,
         if (got == 0) {
             break;
         }
+        const char* const data = block.data();
         std::size_t pos = 0;
         if (first) {
             first = false;
-            if (got >= 3 && std::memcmp(block.data(), "\xEF\xBB\xBF", 3) == 0) {
+            if (got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
                 pos = 3;  // a byte-order mark left by an editor
                 line.start(3);
             }
         }
         while (pos < got) {
-            const void* found = std::memchr(block.data() + pos, '\n', got - pos);
+            if (sectionsOnly && !passing && line.empty()) {
+                // A line whose first byte other than a blank is no '[' is no section header.
+                std::size_t at = pos;
+                while (at < got && isBlank(data[at])) {
+                    ++at;
+                }
+                passing = at < got && data[at] != '[';
+            }
+            const void* found = std::memchr(data + pos, '\n', got - pos);
             if (found == nullptr) {
-                line.add(block.data() + pos, got - pos);
+                if (!passing) {
+                    line.add(data + pos, got - pos);
+                }
                 pos = got;
                 break;
             }
-            const auto newline =
-                static_cast<std::size_t>(static_cast<const char*>(found) - block.data());
-            line.add(block.data() + pos, newline - pos);
+            const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) - data);
             const std::uint64_t next = offset + newline + 1;
-            if (!visit(line.finish(next))) {
-                shape.size = next;
-                return true;
+            if (!passing) {
+                line.add(data + pos, newline - pos);
+                const ScanStep step = visit(line.finish(next));
+                if (step == ScanStep::Stop) {
+                    shape.size = next;
+                    return true;
+                }
+                sectionsOnly = step == ScanStep::NextSection;
             }
+            passing = false;
             line.start(next);
             pos = newline + 1;
         }
         offset += got;
-        lastByte = block[got - 1];
+        lastByte = data[got - 1];
     }
     shape.size = offset;
     shape.endsOpen = offset > 0 && lastByte != '\n';
-    if (!line.empty()) {
+    if (!line.empty() && !passing) {
         visit(line.finish(offset));
     }
     return true;

@@ -34,11 +34,15 @@ struct SettingsFileShape {
 /// The bytes of a line held: enough for a key and a value of the longest length a read returns.
 inline constexpr std::size_t kSettingsLineHold = 16 * 1024;
 
-/// Calls `visit` for each line in order until it returns false. `shape` describes the file as
-/// far as it was read (its size and end only when every line was visited). False when the file
-/// exists but cannot be read.
+/// What the scan does after a line: stop, go on with the next line, or go on with the next
+/// section header (passing the lines before it over without reading them as lines).
+enum class ScanStep { Stop, NextLine, NextSection };
+
+/// Calls `visit` for each line in order, as it asks. `shape` describes the file as far as it was
+/// read (its size and end only when the scan reached the end). False when the file exists but
+/// cannot be read.
 bool scanSettingsFile(const std::filesystem::path& path,
-                      const std::function<bool(const SettingsLine&)>& visit,
+                      const std::function<ScanStep(const SettingsLine&)>& visit,
                       SettingsFileShape& shape);
 
 }  // namespace codelark
