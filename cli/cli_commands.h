@@ -12,5 +12,6 @@ int runExportCommand(int argc, char** argv);
 int runImportCommand(int argc, char** argv);
 int runSyncCommand(int argc, char** argv);
 int runImportSourcesCommand(int argc, char** argv);
+int runCheckCommand(int argc, char** argv);
 
 }  // namespace codelark::cli

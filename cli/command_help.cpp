@@ -47,6 +47,12 @@ constexpr CommandHelp kHelps[] = {
      "Adds the Easy Language sources under DIR (*.txt and *.e.txt, GB18030 or UTF-8, any line\n"
      "ends) to the library in LIBRARY_DIR as a subtree: one folder per directory and one node\n"
      "per file, or one node per declaration with --split.\n"},
+    {"check", "DIR", "find codes and remarks damaged inside the library's files",
+     "Reads every code and remark of the library in DIR (read-only) and compares it with the\n"
+     "checksum written with it. Prints one line per damaged text (ItemIndex, \"code\" or\n"
+     "\"remark\", the node's name) and a count. Exits with 3 when a text is damaged, 1 when the\n"
+     "library cannot be read. Texts written before the library kept checksums, or by an older\n"
+     "program, are not checked.\n"},
 };
 
 }  // namespace

@@ -26,6 +26,7 @@ constexpr Entry kEntries[] = {
     {"import", runImportCommand},
     {"sync", runSyncCommand},
     {"import-sources", runImportSourcesCommand},
+    {"check", runCheckCommand},
 };
 
 }  // namespace

@@ -61,6 +61,8 @@ with tempfile.TemporaryDirectory() as work:
         ("declaration", work),
         ("export", missing, os.path.join(work, "out")),
         ("import", missing, os.path.join(work, "lib")),
+        ("check",),
+        ("check", missing),
     ]
     for args in wrong_calls:
         result = run(*args)

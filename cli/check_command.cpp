@@ -1,0 +1,73 @@
+// codelark-cli check DIR: reads every code and remark of the library kept in DIR (read-only) and
+// lists those whose bytes no longer match the checksum kept with them, one line each: ItemIndex,
+// what is damaged ("code" or "remark") and the node's name.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "cli/cli_commands.h"
+#include "library/code_library.h"
+#include "library/record_store.h"
+#include "library/tree_model.h"
+#include "text/gb_text.h"
+
+namespace codelark::cli {
+
+namespace {
+
+constexpr int kDamageFound = 3;
+
+std::string pathUtf8(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "codelark-cli check: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int runCheckCommand(int argc, char** argv) {
+    if (argc != 1 || argv[0][0] == '-') {
+        std::fputs("usage: codelark-cli check DIR\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path edb = std::filesystem::path(argv[0]) / "Codelark.edb";
+    const std::string shown = pathUtf8(edb);
+    std::error_code ec;
+    if (!std::filesystem::exists(edb, ec)) {
+        return fail("no library at " + shown);
+    }
+    RecordStore store;
+    TreeModel tree;
+    CodeLibrary library(store, tree);
+    if (!library.openReadOnly(edb)) {
+        return fail(shown + (store.lastOpenError() == StoreOpenError::NotAStore
+                                 ? " (with its .edt file) is not a Codelark library, or it is "
+                                   "damaged"
+                                 : " cannot be read"));
+    }
+    int texts = 0;
+    int damaged = 0;
+    for (int i = 1; i < tree.count(); ++i) {
+        store.goTo(tree.value(i));
+        for (const auto& [field, what] :
+             {std::pair{kFieldCode, "code"}, {kFieldRemark, "remark"}}) {
+            bool intact = true;
+            store.readCheckedText(field, intact);
+            ++texts;
+            if (!intact) {
+                ++damaged;
+                std::printf("%d\t%s\t%s\n", i, what, text::toUtf8(tree.text(i)).c_str());
+            }
+        }
+    }
+    std::printf("%d of %d texts damaged\n", damaged, texts);
+    return damaged > 0 ? kDamageFound : 0;
+}
+
+}  // namespace codelark::cli
