@@ -53,6 +53,7 @@ int runCheckCommand(int argc, char** argv) {
     }
     int texts = 0;
     int damaged = 0;
+    const RecordStore::ReadScope oneReadLock(store);
     for (int i = 1; i < tree.count(); ++i) {
         store.goTo(tree.value(i));
         for (const auto& [field, what] :
