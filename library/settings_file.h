@@ -2,7 +2,10 @@
 // The settings file: an INI file of sections and "key=value" lines, read and written with the
 // semantics of the Windows profile-string functions. Sections and keys match regardless of ASCII
 // case; values are GB18030 bytes. Nothing is cached: every read goes to the file and every write
-// is in the file when the call returns (written to a temporary file, then renamed over it).
+// is in the file when the call returns. A file of any size costs one pass up to the key and a
+// small buffer (library/settings_scan.h). A write touches only what changed: nothing when the
+// value is stored already, the line where it stands when its length stays, the end of the file
+// for a new key there; otherwise the file is written anew beside itself and renamed over it.
 
 #include <filesystem>
 #include <string>

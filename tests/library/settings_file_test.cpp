@@ -163,7 +163,7 @@ TEST_F(SettingsFileTest, ALineBreakCannotStartALineOfItsOwn) {
     EXPECT_EQ(settings.readSetting("s", "other", "(none)"), "(none)");
 }
 
-TEST_F(SettingsFileTest, AWriteReplacesTheFileWhole) {
+TEST_F(SettingsFileTest, AWriteLeavesNoOtherFileAndFailsWhereTheFileCannotBeWritten) {
     writeFile(path, "[s]\nk=old\n");
     ASSERT_TRUE(settings.writeSetting("s", "k", "new"));
     std::vector<std::string> names;
