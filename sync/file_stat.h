@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace codelark::sync {
 
@@ -18,5 +20,11 @@ struct FileStat {
 };
 
 FileStat statFile(const std::filesystem::path& file);
+
+/// Looks at many files of one directory by their names in it (UTF-8). Where the system allows,
+/// the directory is opened once and each file looked at relative to it, which spares walking
+/// the whole path for each.
+std::vector<FileStat> statFilesIn(const std::filesystem::path& directory,
+                                  const std::vector<std::string_view>& names);
 
 }  // namespace codelark::sync

@@ -1,5 +1,7 @@
 #include "sync/sync_base.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -24,21 +26,27 @@ constexpr std::string_view kHeader = "codelark-sync 2";
 // each of their files is read once more, and their first sync takes the whole way.
 constexpr std::string_view kFirstHeader = "codelark-sync 1";
 
-std::vector<std::string_view> splitTabs(std::string_view line) {
-    std::vector<std::string_view> fields;
+// A change time no file has: the stamp never matches.
+constexpr std::int64_t kUnsettled = -1;
+
+constexpr std::size_t kMostFields = 13;
+
+// Splits a line at its tabs; the count of fields, or kMostFields + 1 when there are more.
+std::size_t splitTabs(std::string_view line, std::array<std::string_view, kMostFields>& fields) {
+    std::size_t count = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (count == kMostFields) {
+            return kMostFields + 1;
+        }
+        fields[count++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
         if (tab == std::string_view::npos) {
-            return fields;
+            return count;
         }
         start = tab + 1;
     }
 }
-
-// A change time no file has: the stamp never matches.
-constexpr std::int64_t kUnsettled = -1;
 
 template <typename T>
 bool parseNumber(std::string_view text, T& value, int base = 10) {
@@ -46,21 +54,38 @@ bool parseNumber(std::string_view text, T& value, int base = 10) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string hex(std::uint64_t value) {
-    char buffer[17];
-    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(value));
-    return buffer;
+void appendNumber(std::string& out, std::int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendHex(std::string& out, std::uint64_t value) {
+    char buffer[16];
+    for (int i = 15; i >= 0; --i, value >>= 4) {
+        buffer[i] = "0123456789abcdef"[value & 0xF];
+    }
+    out.append(buffer, sizeof buffer);
 }
 
 // "size, time, change time, file number" fields from `at` on.
-bool parseStamp(const std::vector<std::string_view>& f, std::size_t at, FileStamp& stamp) {
+bool parseStamp(const std::array<std::string_view, kMostFields>& f, std::size_t at,
+                FileStamp& stamp) {
     return parseNumber(f[at], stamp.size) && parseNumber(f[at + 1], stamp.time) &&
            parseNumber(f[at + 2], stamp.changeTime) && parseNumber(f[at + 3], stamp.inode);
 }
 
-std::string stampFields(const FileStamp& f) {
-    return std::to_string(f.size) + '\t' + std::to_string(f.time) + '\t' +
-           std::to_string(f.changeTime) + '\t' + std::to_string(f.inode);
+// The stamp's fields, its change time replaced by one that never matches when `now` (the file
+// system's clock) is not later than its times.
+void appendStamp(std::string& out, const FileStamp& f, std::int64_t now) {
+    const bool unsettled = now != 0 && (f.time >= now || f.changeTime >= now);
+    appendNumber(out, static_cast<std::int64_t>(f.size));
+    out += '\t';
+    appendNumber(out, f.time);
+    out += '\t';
+    appendNumber(out, unsettled ? kUnsettled : f.changeTime);
+    out += '\t';
+    appendNumber(out, static_cast<std::int64_t>(f.inode));
 }
 
 }  // namespace
@@ -111,12 +136,22 @@ std::string folderKey(const std::filesystem::path& folder) {
 
 std::optional<SyncBase> readSyncBase(const std::filesystem::path& file,
                                      const std::filesystem::path& folder) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         return std::nullopt;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    if (!in.seekg(0) || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        return std::nullopt;
+    }
     SyncBase base;
+    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    base.tree.nodes.reserve(lines);
+    base.files.reserve(lines);
+    base.order.reserve(lines);
+    std::array<std::string_view, kMostFields> f;
+    std::vector<std::string>* siblings = nullptr;  // the last line's parent's children
+    std::string_view siblingsOf;
     std::size_t start = 0;
     int lineNumber = 0;
     bool second = true;
@@ -134,51 +169,57 @@ std::optional<SyncBase> readSyncBase(const std::filesystem::path& file,
             second = line == kHeader;
             continue;
         }
-        const std::vector<std::string_view> f = splitTabs(line);
-        if (f[0] == "folder" && f.size() == 2) {
+        const std::size_t fields = splitTabs(line, f);
+        if (f[0] == "folder" && fields == 2) {
             base.folder = std::string(f[1]);
-        } else if (f[0] == "stamp" && f.size() == 2) {
+        } else if (f[0] == "stamp" && fields == 2) {
             if (!parseNumber(f[1], base.memoStamp)) {
                 return std::nullopt;
             }
-        } else if (second && f[0] == "records" && f.size() == 3) {
+        } else if (second && f[0] == "records" && fields == 3) {
             RecordFileStamp records;
             if (!parseNumber(f[1], records.counter) || !parseNumber(f[2], records.size)) {
                 return std::nullopt;
             }
             base.records = records;
-        } else if (second && f[0] == "watch" && f.size() == 6) {
+        } else if (second && f[0] == "watch" && fields == 6) {
             FileStamp stamp;
             if (!parseStamp(f, 1, stamp)) {
                 return std::nullopt;
             }
             stamp.path = std::string(f[5]);
             base.watched.push_back(std::move(stamp));
-        } else if (f[0] == "node" && f.size() == (second ? 13u : 11u)) {
-            const std::string id(f[1]);
-            const std::string parent(f[2]);
+        } else if (f[0] == "node" && fields == (second ? 13u : 11u)) {
+            const std::string_view id = f[1];
+            const std::string_view parent = f[2];
             NodeState node;
             FileStamp stamp;
-            node.parent = parent;
-            const std::size_t last = f.size() - 1;
-            const std::optional<std::string> name = unescapeField(f[last]);
+            const std::size_t last = fields - 1;
+            std::optional<std::string> name = unescapeField(f[last]);
             const bool stamped =
                 second ? parseStamp(f, 7, stamp)
                        : parseNumber(f[7], stamp.size) && parseNumber(f[8], stamp.time);
             if (!isNodeId(id) || (!parent.empty() && !isNodeId(parent)) || !name ||
                 !parseNumber(f[3], node.content.kind) ||
                 !parseNumber(f[5], node.content.codeHash, 16) ||
-                !parseNumber(f[6], node.content.remarkHash, 16) || !stamped ||
-                base.tree.nodes.count(id) != 0) {
+                !parseNumber(f[6], node.content.remarkHash, 16) || !stamped) {
                 return std::nullopt;
             }
+            node.parent = std::string(parent);
             node.expanded = f[4] == "+";
-            node.content.name = *name;
+            node.content.name = std::move(*name);
             stamp.path = std::string(f[last - 1]);
-            base.tree.children[parent].push_back(id);
-            base.order.push_back(id);
-            base.tree.nodes.emplace(id, std::move(node));
-            base.files.emplace(id, std::move(stamp));
+            const auto [at, added] = base.tree.nodes.try_emplace(std::string(id), std::move(node));
+            if (!added) {
+                return std::nullopt;
+            }
+            if (siblings == nullptr || siblingsOf != parent) {
+                siblings = &base.tree.children[at->second.parent];
+                siblingsOf = at->second.parent;
+            }
+            siblings->push_back(at->first);
+            base.order.push_back(at->first);
+            base.files.emplace(at->first, std::move(stamp));
         } else {
             return std::nullopt;
         }
@@ -200,33 +241,45 @@ bool writeSyncBase(const std::filesystem::path& file, const SyncBase& base) {
     // may still be edited within the same tick of that clock and keep its stamp: its stamp is
     // marked so that it never matches, and the next sync reads the file again.
     const std::int64_t now = statFile(temporary).time;
-    const auto settled = [now](const FileStamp& stamp) {
-        FileStamp kept = stamp;
-        if (now != 0 && (stamp.time >= now || stamp.changeTime >= now)) {
-            kept.changeTime = kUnsettled;
-        }
-        return kept;
-    };
     std::string out(kHeader);
+    out.reserve(base.tree.nodes.size() * 200);
     out += "\nfolder\t" + base.folder + "\nstamp\t" + std::to_string(base.memoStamp) + '\n';
     if (base.records) {
         out += "records\t" + std::to_string(base.records->counter) + '\t' +
                std::to_string(base.records->size) + '\n';
     }
     for (const FileStamp& watched : base.watched) {
-        out += "watch\t" + stampFields(settled(watched)) + '\t' + watched.path + '\n';
+        out += "watch\t";
+        appendStamp(out, watched, now);
+        out += '\t';
+        out += watched.path;
+        out += '\n';
     }
-    const std::vector<std::string> order =
-        base.order.size() == base.tree.nodes.size() ? base.order : base.tree.preorder();
-    for (const std::string& id : order) {
+    const std::vector<std::string> preorder = base.order.size() == base.tree.nodes.size()
+                                                  ? std::vector<std::string>()
+                                                  : base.tree.preorder();
+    const FileStamp none;
+    for (const std::string& id : preorder.empty() ? base.order : preorder) {
         const NodeState& node = base.tree.nodes.at(id);
         const auto stamp = base.files.find(id);
-        const FileStamp none;
         const FileStamp& f = stamp == base.files.end() ? none : stamp->second;
-        out += "node\t" + id + '\t' + node.parent + '\t' + std::to_string(node.content.kind) +
-               '\t' + (node.expanded ? "+" : "-") + '\t' + hex(node.content.codeHash) + '\t' +
-               hex(node.content.remarkHash) + '\t' + stampFields(settled(f)) + '\t' + f.path +
-               '\t' + escapeField(node.content.name) + '\n';
+        out += "node\t";
+        out += id;
+        out += '\t';
+        out += node.parent;
+        out += '\t';
+        appendNumber(out, node.content.kind);
+        out += node.expanded ? "\t+\t" : "\t-\t";
+        appendHex(out, node.content.codeHash);
+        out += '\t';
+        appendHex(out, node.content.remarkHash);
+        out += '\t';
+        appendStamp(out, f, now);
+        out += '\t';
+        out += f.path;
+        out += '\t';
+        out += escapeField(node.content.name);
+        out += '\n';
     }
     if (!outFile.write(out.data(), static_cast<std::streamsize>(out.size())) || !outFile.flush()) {
         outFile.close();

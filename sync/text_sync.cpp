@@ -74,30 +74,62 @@ struct TextChanges {
     std::unordered_map<std::string, FileStamp> stamps;         // files read whose stamp moved
 };
 
-// The folder's side: nullopt when an entry came or went, or a file cannot be read (the whole
-// sync then says which).
+// A file whose stamp moved: read, and compared by its text. False when it came or went, or
+// cannot be read (the whole sync then says which).
+bool readChangedFile(const fs::path& folder, const std::string& id, const FileStamp& stamp,
+                     FileStamp now, const SyncBase& base, TextChanges& changes) {
+    if (exists(now) != exists(stamp)) {
+        return false;
+    }
+    std::optional<std::string> code = readTextFile(folderPath(folder, stamp.path), false);
+    if (!code) {
+        return false;
+    }
+    if (textHash(*code) != base.tree.nodes.at(id).content.codeHash) {
+        changes.fromFolder.emplace(id, std::move(*code));
+    }
+    changes.stamps.emplace(id, std::move(now));
+    return true;
+}
+
+bool sameStamp(const FileStamp& stamp, const FileStat& stat) {
+    return stamp.size == stat.size && stamp.time == stat.time &&
+           stamp.changeTime == stat.changeTime && stamp.inode == stat.inode;
+}
+
+// The folder's side. False when an entry came or went anywhere.
 bool readFolderChanges(const fs::path& folder, const SyncBase& base, TextChanges& changes) {
     for (const FileStamp& watched : base.watched) {
         if (stampFile(folder, watched.path) != watched) {
             return false;
         }
     }
-    for (const auto& [id, stamp] : base.files) {
-        FileStamp now = stampFile(folder, stamp.path);
-        if (now == stamp) {
-            continue;
+    // The files grouped by directory, each looked at from there.
+    using File = std::pair<const std::string, FileStamp>;
+    std::unordered_map<std::string_view, std::vector<const File*>> byDirectory;
+    for (const File& file : base.files) {
+        const std::string_view path = file.second.path;
+        const std::size_t slash = path.rfind('/');
+        byDirectory[path.substr(0, slash == std::string_view::npos ? 0 : slash)].push_back(&file);
+    }
+    std::vector<std::string_view> names;
+    for (const auto& [directory, files] : byDirectory) {
+        names.clear();
+        for (const File* file : files) {
+            const std::string_view path = file->second.path;
+            names.push_back(path.substr(path.rfind('/') + 1));
         }
-        if (exists(now) != exists(stamp)) {
-            return false;
+        const std::vector<FileStat> stats = statFilesIn(folderPath(folder, directory), names);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const auto& [id, stamp] = *files[i];
+            const FileStat& stat = stats[i];
+            if (!sameStamp(stamp, stat) &&
+                !readChangedFile(folder, id, stamp,
+                                 {stamp.path, stat.size, stat.time, stat.changeTime, stat.inode},
+                                 base, changes)) {
+                return false;
+            }
         }
-        const std::optional<std::string> code = readTextFile(folderPath(folder, stamp.path), false);
-        if (!code) {
-            return false;
-        }
-        if (textHash(*code) != base.tree.nodes.at(id).content.codeHash) {
-            changes.fromFolder.emplace(id, *code);
-        }
-        changes.stamps.emplace(id, std::move(now));
     }
     return true;
 }
