@@ -130,13 +130,11 @@ SyncOutcome syncFolder(CodeLibrary& library, const fs::path& folder, const fs::p
         outcome.error = "the library is not open for writing";
         return outcome;
     }
-    std::optional<SyncBase> base = readSyncBase(basePath, folder);
-    if (base) {
-        if (std::optional<SyncOutcome> quick =
-                syncTextsOnly(library, folder, basePath, *base, parentPositionWrites)) {
-            return std::move(*quick);
-        }
+    if (std::optional<SyncOutcome> quick =
+            syncTextsOnly(library, folder, basePath, parentPositionWrites)) {
+        return std::move(*quick);
     }
+    const std::optional<SyncBase> base = readSyncBase(basePath, folder);
     const FolderScan scan = scanFolder(folder, CodeReading::Changed, base ? &*base : nullptr);
     if (!scan.error.empty()) {
         outcome.error = scan.error;

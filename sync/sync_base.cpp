@@ -13,82 +13,12 @@
 
 #include "index/store_stamp.h"
 #include "library/node_identity.h"
+#include "sync/base_format.h"
 #include "sync/file_stat.h"
 #include "sync/folder_scan.h"
 #include "sync/text_form.h"
 
 namespace codelark::sync {
-
-namespace {
-
-constexpr std::string_view kHeader = "codelark-sync 2";
-// Bases of the first form have no change times, file numbers, record file or watched files:
-// each of their files is read once more, and their first sync takes the whole way.
-constexpr std::string_view kFirstHeader = "codelark-sync 1";
-
-// A change time no file has: the stamp never matches.
-constexpr std::int64_t kUnsettled = -1;
-
-constexpr std::size_t kMostFields = 13;
-
-// Splits a line at its tabs; the count of fields, or kMostFields + 1 when there are more.
-std::size_t splitTabs(std::string_view line, std::array<std::string_view, kMostFields>& fields) {
-    std::size_t count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
-        if (count == kMostFields) {
-            return kMostFields + 1;
-        }
-        fields[count++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
-        if (tab == std::string_view::npos) {
-            return count;
-        }
-        start = tab + 1;
-    }
-}
-
-template <typename T>
-bool parseNumber(std::string_view text, T& value, int base = 10) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-void appendNumber(std::string& out, std::int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
-void appendHex(std::string& out, std::uint64_t value) {
-    char buffer[16];
-    for (int i = 15; i >= 0; --i, value >>= 4) {
-        buffer[i] = "0123456789abcdef"[value & 0xF];
-    }
-    out.append(buffer, sizeof buffer);
-}
-
-// "size, time, change time, file number" fields from `at` on.
-bool parseStamp(const std::array<std::string_view, kMostFields>& f, std::size_t at,
-                FileStamp& stamp) {
-    return parseNumber(f[at], stamp.size) && parseNumber(f[at + 1], stamp.time) &&
-           parseNumber(f[at + 2], stamp.changeTime) && parseNumber(f[at + 3], stamp.inode);
-}
-
-// The stamp's fields, its change time replaced by one that never matches when `now` (the file
-// system's clock) is not later than its times.
-void appendStamp(std::string& out, const FileStamp& f, std::int64_t now) {
-    const bool unsettled = now != 0 && (f.time >= now || f.changeTime >= now);
-    appendNumber(out, static_cast<std::int64_t>(f.size));
-    out += '\t';
-    appendNumber(out, f.time);
-    out += '\t';
-    appendNumber(out, unsettled ? kUnsettled : f.changeTime);
-    out += '\t';
-    appendNumber(out, static_cast<std::int64_t>(f.inode));
-}
-
-}  // namespace
 
 FileStamp stampFile(const std::filesystem::path& folder, const std::string& relative) {
     const FileStat stat = statFile(folderPath(folder, relative));
@@ -149,7 +79,7 @@ std::optional<SyncBase> readSyncBase(const std::filesystem::path& file,
     base.tree.nodes.reserve(lines);
     base.files.reserve(lines);
     base.order.reserve(lines);
-    std::array<std::string_view, kMostFields> f;
+    BaseFields f;
     std::vector<std::string>* siblings = nullptr;  // the last line's parent's children
     std::string_view siblingsOf;
     std::size_t start = 0;
@@ -163,10 +93,10 @@ std::optional<SyncBase> readSyncBase(const std::filesystem::path& file,
         const std::string_view line(bytes.data() + start, end - start);
         start = end + 1;
         if (++lineNumber == 1) {
-            if (line != kHeader && line != kFirstHeader) {
+            if (line != kBaseHeader && line != kFirstBaseHeader) {
                 return std::nullopt;
             }
-            second = line == kHeader;
+            second = line == kBaseHeader;
             continue;
         }
         const std::size_t fields = splitTabs(line, f);
@@ -231,70 +161,36 @@ std::optional<SyncBase> readSyncBase(const std::filesystem::path& file,
 }
 
 bool writeSyncBase(const std::filesystem::path& file, const SyncBase& base) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp-" + std::to_string(std::random_device{}());
-    std::ofstream outFile(temporary, std::ios::binary | std::ios::trunc);
-    if (!outFile) {
-        return false;
-    }
-    // The new, empty file carries the file system's clock of now. A file whose time is not older
-    // may still be edited within the same tick of that clock and keep its stamp: its stamp is
-    // marked so that it never matches, and the next sync reads the file again.
-    const std::int64_t now = statFile(temporary).time;
-    std::string out(kHeader);
-    out.reserve(base.tree.nodes.size() * 200);
-    out += "\nfolder\t" + base.folder + "\nstamp\t" + std::to_string(base.memoStamp) + '\n';
-    if (base.records) {
-        out += "records\t" + std::to_string(base.records->counter) + '\t' +
-               std::to_string(base.records->size) + '\n';
-    }
-    for (const FileStamp& watched : base.watched) {
-        out += "watch\t";
-        appendStamp(out, watched, now);
-        out += '\t';
-        out += watched.path;
-        out += '\n';
-    }
-    const std::vector<std::string> preorder = base.order.size() == base.tree.nodes.size()
-                                                  ? std::vector<std::string>()
-                                                  : base.tree.preorder();
-    const FileStamp none;
-    for (const std::string& id : preorder.empty() ? base.order : preorder) {
-        const NodeState& node = base.tree.nodes.at(id);
-        const auto stamp = base.files.find(id);
-        const FileStamp& f = stamp == base.files.end() ? none : stamp->second;
-        out += "node\t";
-        out += id;
-        out += '\t';
-        out += node.parent;
-        out += '\t';
-        appendNumber(out, node.content.kind);
-        out += node.expanded ? "\t+\t" : "\t-\t";
-        appendHex(out, node.content.codeHash);
-        out += '\t';
-        appendHex(out, node.content.remarkHash);
-        out += '\t';
-        appendStamp(out, f, now);
-        out += '\t';
-        out += f.path;
-        out += '\t';
-        out += escapeField(node.content.name);
-        out += '\n';
-    }
-    if (!outFile.write(out.data(), static_cast<std::streamsize>(out.size())) || !outFile.flush()) {
-        outFile.close();
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    outFile.close();
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return writeBaseFile(file, [&base](std::string& out, std::int64_t now) {
+        out.reserve(base.tree.nodes.size() * 200);
+        appendBaseHead(out, base.folder, base.memoStamp, base.records, base.watched, now);
+        const std::vector<std::string> preorder = base.order.size() == base.tree.nodes.size()
+                                                      ? std::vector<std::string>()
+                                                      : base.tree.preorder();
+        const FileStamp none;
+        for (const std::string& id : preorder.empty() ? base.order : preorder) {
+            const NodeState& node = base.tree.nodes.at(id);
+            const auto stamp = base.files.find(id);
+            const FileStamp& f = stamp == base.files.end() ? none : stamp->second;
+            out += "node\t";
+            out += id;
+            out += '\t';
+            out += node.parent;
+            out += '\t';
+            appendNumber(out, node.content.kind);
+            out += node.expanded ? "\t+\t" : "\t-\t";
+            appendHex(out, node.content.codeHash);
+            out += '\t';
+            appendHex(out, node.content.remarkHash);
+            out += '\t';
+            appendStamp(out, f, now);
+            out += '\t';
+            out += f.path;
+            out += '\t';
+            out += escapeField(node.content.name);
+            out += '\n';
+        }
+    });
 }
 
 }  // namespace codelark::sync

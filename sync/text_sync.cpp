@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "library/current_record_guard.h"
+#include "sync/base_lines.h"
 #include "sync/entry_names.h"
 #include "sync/file_stat.h"
 #include "sync/folder_scan.h"
@@ -29,9 +30,8 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool isFolderCodeFile(const std::string& path) {
-    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    return name == kFolderCodeFile;
+bool isFolderCodeFile(std::string_view path) {
+    return path.substr(path.rfind('/') + 1) == kFolderCodeFile;
 }
 
 bool exists(const FileStamp& stamp) {
@@ -68,65 +68,65 @@ bool replaceFile(const fs::path& file, std::string_view bytes, std::string& erro
     return true;
 }
 
+// What changed, by the node's place in the base.
 struct TextChanges {
-    std::unordered_map<std::string, std::string> fromFolder;   // identifier -> stored code
-    std::unordered_map<std::string, std::string> fromLibrary;  // identifier -> stored code
-    std::unordered_map<std::string, FileStamp> stamps;         // files read whose stamp moved
+    std::unordered_map<std::size_t, std::string> fromFolder;   // the stored code
+    std::unordered_map<std::size_t, std::string> fromLibrary;  // the stored code
+    std::unordered_map<std::size_t, FileStamp> stamps;         // files read whose stamp moved
 };
-
-// A file whose stamp moved: read, and compared by its text. False when it came or went, or
-// cannot be read (the whole sync then says which).
-bool readChangedFile(const fs::path& folder, const std::string& id, const FileStamp& stamp,
-                     FileStamp now, const SyncBase& base, TextChanges& changes) {
-    if (exists(now) != exists(stamp)) {
-        return false;
-    }
-    std::optional<std::string> code = readTextFile(folderPath(folder, stamp.path), false);
-    if (!code) {
-        return false;
-    }
-    if (textHash(*code) != base.tree.nodes.at(id).content.codeHash) {
-        changes.fromFolder.emplace(id, std::move(*code));
-    }
-    changes.stamps.emplace(id, std::move(now));
-    return true;
-}
 
 bool sameStamp(const FileStamp& stamp, const FileStat& stat) {
     return stamp.size == stat.size && stamp.time == stat.time &&
            stamp.changeTime == stat.changeTime && stamp.inode == stat.inode;
 }
 
+// A file whose stamp moved: read, and compared by its text. False when it came or went, or
+// cannot be read (the whole sync then says which).
+bool readChangedFile(const fs::path& folder, std::size_t at, const BaseLine& node, FileStamp now,
+                     TextChanges& changes) {
+    if (exists(now) != exists(node.stamp)) {
+        return false;
+    }
+    std::optional<std::string> code = readTextFile(folderPath(folder, node.path), false);
+    if (!code) {
+        return false;
+    }
+    if (textHash(*code) != node.codeHash) {
+        changes.fromFolder.emplace(at, std::move(*code));
+    }
+    changes.stamps.emplace(at, std::move(now));
+    return true;
+}
+
 // The folder's side. False when an entry came or went anywhere.
-bool readFolderChanges(const fs::path& folder, const SyncBase& base, TextChanges& changes) {
+bool readFolderChanges(const fs::path& folder, const BaseLines& base, TextChanges& changes) {
     for (const FileStamp& watched : base.watched) {
         if (stampFile(folder, watched.path) != watched) {
             return false;
         }
     }
     // The files grouped by directory, each looked at from there.
-    using File = std::pair<const std::string, FileStamp>;
-    std::unordered_map<std::string_view, std::vector<const File*>> byDirectory;
-    for (const File& file : base.files) {
-        const std::string_view path = file.second.path;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byDirectory;
+    for (std::size_t at = 0; at < base.nodes.size(); ++at) {
+        const std::string_view path = base.nodes[at].path;
         const std::size_t slash = path.rfind('/');
-        byDirectory[path.substr(0, slash == std::string_view::npos ? 0 : slash)].push_back(&file);
+        byDirectory[path.substr(0, slash == std::string_view::npos ? 0 : slash)].push_back(at);
     }
     std::vector<std::string_view> names;
-    for (const auto& [directory, files] : byDirectory) {
+    for (const auto& [directory, members] : byDirectory) {
         names.clear();
-        for (const File* file : files) {
-            const std::string_view path = file->second.path;
+        for (const std::size_t at : members) {
+            const std::string_view path = base.nodes[at].path;
             names.push_back(path.substr(path.rfind('/') + 1));
         }
         const std::vector<FileStat> stats = statFilesIn(folderPath(folder, directory), names);
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const auto& [id, stamp] = *files[i];
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const BaseLine& node = base.nodes[members[i]];
             const FileStat& stat = stats[i];
-            if (!sameStamp(stamp, stat) &&
-                !readChangedFile(folder, id, stamp,
-                                 {stamp.path, stat.size, stat.time, stat.changeTime, stat.inode},
-                                 base, changes)) {
+            if (!sameStamp(node.stamp, stat) &&
+                !readChangedFile(folder, members[i], node,
+                                 {{}, stat.size, stat.time, stat.changeTime, stat.inode},
+                                 changes)) {
                 return false;
             }
         }
@@ -135,24 +135,24 @@ bool readFolderChanges(const fs::path& folder, const SyncBase& base, TextChanges
 }
 
 // The library's side: the memos written since the last sync.
-bool readLibraryChanges(RecordStore& store, const SyncBase& base, TextChanges& changes) {
+bool readLibraryChanges(RecordStore& store, const BaseLines& base, TextChanges& changes) {
     RecordStore::ReadScope scope(store);
     for (int record = 1; record <= store.recordCount(); ++record) {
         if (store.memoStamp(record) <= base.memoStamp) {
             continue;
         }
-        const std::string id = store.nodeId(record);
-        const NodeState* known = base.tree.find(id);
-        if (known == nullptr || store.isDeleted(record)) {
+        const auto known = base.byId.find(store.nodeId(record));
+        if (known == base.byId.end() || store.isDeleted(record)) {
             return false;
         }
+        const BaseLine& node = base.nodes[known->second];
         store.goTo(record);
-        if (textHash(store.readText(kFieldRemark)) != known->content.remarkHash) {
+        if (textHash(store.readText(kFieldRemark)) != node.remarkHash) {
             return false;  // a remark lives in its parent's listing
         }
         std::string code = store.readText(kFieldCode);
-        if (textHash(code) != known->content.codeHash) {
-            changes.fromLibrary.emplace(id, std::move(code));
+        if (textHash(code) != node.codeHash) {
+            changes.fromLibrary.emplace(known->second, std::move(code));
         }
     }
     return true;
@@ -160,15 +160,16 @@ bool readLibraryChanges(RecordStore& store, const SyncBase& base, TextChanges& c
 
 // Whether each library text can replace its file as it is: the file is there and stays, and
 // neither the new nor the old text needs a raw copy.
-bool writableInPlace(const fs::path& folder, const SyncBase& base, const TextChanges& changes) {
-    for (const auto& [id, code] : changes.fromLibrary) {
-        if (changes.fromFolder.count(id) != 0) {
+bool writableInPlace(const fs::path& folder, const BaseLines& base, const TextChanges& changes) {
+    for (const auto& [at, code] : changes.fromLibrary) {
+        if (changes.fromFolder.count(at) != 0) {
             return false;  // changed on both sides
         }
-        const FileStamp& stamp = base.files.at(id);
-        if (!exists(stamp) || (isFolderCodeFile(stamp.path) && code.empty()) ||
+        const BaseLine& node = base.nodes[at];
+        if (!exists(node.stamp) || (isFolderCodeFile(node.path) && code.empty()) ||
             !convertsExactly(code) ||
-            statFile(folderPath(folder, stamp.path + std::string(kRawSuffix))).regular) {
+            statFile(folderPath(folder, std::string(node.path) + std::string(kRawSuffix)))
+                .regular) {
             return false;
         }
     }
@@ -181,36 +182,63 @@ fs::path clockProbe(const fs::path& basePath) {
     return probe;
 }
 
+// One step per changed node, in the order of the tree, as the whole sync reports them; false
+// when a name cannot be read.
+bool describeSteps(const BaseLines& base, const TextChanges& changes, SyncOutcome& outcome) {
+    std::vector<std::pair<std::size_t, bool>> changed;  // place, from the folder
+    for (const auto& [at, code] : changes.fromFolder) {
+        changed.emplace_back(at, true);
+    }
+    for (const auto& [at, code] : changes.fromLibrary) {
+        changed.emplace_back(at, false);
+    }
+    std::sort(changed.begin(), changed.end());
+    for (const auto& [at, fromFolder] : changed) {
+        const BaseLine& node = base.nodes[at];
+        std::optional<std::string> name = unescapeField(node.name);
+        if (!name) {
+            return false;
+        }
+        outcome.steps.push_back(
+            {fromFolder ? SyncAction::ChangedInFolder : SyncAction::ChangedInLibrary,
+             std::string(node.id),
+             std::move(*name),
+             {}});
+        ++(fromFolder ? outcome.fromFolder : outcome.toFolder);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library, const fs::path& folder,
-                                         const fs::path& basePath, SyncBase& base,
-                                         int parentPositionWrites) {
+                                         const fs::path& basePath, int parentPositionWrites) {
     RecordStore& store = library.store();
-    if (!base.records || base.watched.empty() || base.order.size() != base.tree.nodes.size() ||
-        base.files.size() != base.tree.nodes.size() || store.lastMemoStamp() < base.memoStamp ||
-        readRecordFileStamp(store.path()) != base.records) {
+    std::optional<BaseLines> base = readBaseLines(basePath, folder);
+    if (!base || store.lastMemoStamp() < base->memoStamp ||
+        readRecordFileStamp(store.path()) != base->records) {
         return std::nullopt;
     }
     CurrentRecordGuard guard(store);
     TextChanges changes;
-    if (!readFolderChanges(folder, base, changes) || !readLibraryChanges(store, base, changes) ||
-        !writableInPlace(folder, base, changes)) {
+    SyncOutcome outcome;
+    outcome.textsOnly = true;
+    if (!readFolderChanges(folder, *base, changes) || !readLibraryChanges(store, *base, changes) ||
+        !writableInPlace(folder, *base, changes) || !describeSteps(*base, changes, outcome)) {
         return std::nullopt;
     }
-    for (const auto& [id, code] : changes.fromFolder) {
-        if (store.recordOfNodeId(id) <= 0) {
+    for (const auto& [at, code] : changes.fromFolder) {
+        if (store.recordOfNodeId(base->nodes[at].id) <= 0) {
             return std::nullopt;
         }
     }
-    SyncOutcome outcome;
-    outcome.textsOnly = true;
     if (!changes.fromFolder.empty()) {
         {
             RecordStore::Transaction transaction(store);
-            for (const auto& [id, code] : changes.fromFolder) {
-                store.goTo(store.recordOfNodeId(id));
+            for (const auto& [at, code] : changes.fromFolder) {
+                store.goTo(store.recordOfNodeId(base->nodes[at].id));
                 store.writeText(kFieldCode, code);
+                base->nodes[at].codeHash = textHash(code);
             }
         }
         library.loadTree();
@@ -218,48 +246,38 @@ std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library, const fs::path& f
         outcome.libraryChanged = true;
     }
     std::set<std::string> touchedDirectories;
-    for (const auto& [id, code] : changes.fromLibrary) {
-        const std::string& path = base.files.at(id).path;
+    for (const auto& [at, code] : changes.fromLibrary) {
+        const std::string path(base->nodes[at].path);
         if (!replaceFile(folderPath(folder, path), toFileText(code), outcome.error)) {
+            outcome.ok = false;
             return outcome;
         }
         ++outcome.filesWritten;
-        changes.stamps[id] = stampFile(folder, path);
+        base->nodes[at].codeHash = textHash(code);
+        changes.stamps[at] = stampFile(folder, path);
         touchedDirectories.insert(directoryOf(path));
     }
-    // The steps in the order of the tree, as the whole sync reports them.
-    for (const std::string& id : base.order) {
-        const bool fromFolder = changes.fromFolder.count(id) != 0;
-        if (!fromFolder && changes.fromLibrary.count(id) == 0) {
-            continue;
-        }
-        NodeState& node = base.tree.nodes.at(id);
-        outcome.steps.push_back(
-            {fromFolder ? SyncAction::ChangedInFolder : SyncAction::ChangedInLibrary,
-             id,
-             node.content.name,
-             {}});
-        ++(fromFolder ? outcome.fromFolder : outcome.toFolder);
-        node.content.codeHash =
-            textHash(fromFolder ? changes.fromFolder.at(id) : changes.fromLibrary.at(id));
-    }
-    for (auto& [id, stamp] : changes.stamps) {
-        base.files[id] = std::move(stamp);
+    for (auto& [at, stamp] : changes.stamps) {
+        base->nodes[at].stamp = std::move(stamp);
     }
     if (!touchedDirectories.empty()) {
         waitForNextClockTick(clockProbe(basePath));
     }
-    for (FileStamp& watched : base.watched) {
+    for (FileStamp& watched : base->watched) {
         if (touchedDirectories.count(watched.path) != 0) {
             watched = stampFile(folder, watched.path);
         }
     }
     const std::int64_t memoStamp = store.lastMemoStamp();
     const std::optional<RecordFileStamp> records = readRecordFileStamp(store.path());
-    if (!changes.stamps.empty() || memoStamp != base.memoStamp || records != base.records) {
-        base.memoStamp = memoStamp;
-        base.records = records;
-        if (!writeSyncBase(basePath, base)) {
+    if (!changes.stamps.empty() || memoStamp != base->memoStamp || records != base->records) {
+        if (!records) {
+            outcome.error = "cannot read " + shown(store.path());
+            return outcome;
+        }
+        base->memoStamp = memoStamp;
+        base->records = *records;
+        if (!writeBaseLines(basePath, *base)) {
             outcome.error = "cannot write " + shown(basePath);
             return outcome;
         }

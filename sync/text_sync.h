@@ -20,10 +20,11 @@
 
 namespace codelark::sync {
 
-/// Syncs the texts changed since `base`, and updates and writes the base; nullopt, with nothing
-/// written, when more than texts changed or the base does not tell.
-std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library, const std::filesystem::path& folder,
-                                         const std::filesystem::path& basePath, SyncBase& base,
+/// Syncs the texts changed since the base in `basePath`, and updates the base; nullopt, with
+/// nothing written, when more than texts changed or the base does not tell.
+std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library,
+                                         const std::filesystem::path& folder,
+                                         const std::filesystem::path& basePath,
                                          int parentPositionWrites);
 
 /// The stamps of the folder's directories and listings, and of the record file, that the next
