@@ -1,8 +1,8 @@
 // The folder form at full size: 100,010 nodes (10 folders x 10 folders x 999 leaves, 2 KB of
 // code each; CODELARK_BENCH_NODES chooses another size of the same shape). Full export into an
 // empty folder and full import of it, and a sync after 10 nodes changed, in the library or in
-// the folder. Anchors of the same run: reading every code from the store, and copying the
-// exported folder with cp -r.
+// the folder. Anchors of the same run: reading every code from the store, copying the exported
+// folder with cp -r, and find looking at every file of the synced folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -154,8 +154,9 @@ std::vector<int> tenLeaves(const TreeModel& tree) {
 
 // A library synced with its folder once, outside the timing.
 struct SyncedPair {
+    static fs::path folderPath() { return workDir() / "synced-folder"; }
     fs::path edb = workDir() / "synced/Codelark.edb";
-    fs::path folder = workDir() / "synced-folder";
+    fs::path folder = folderPath();
     SyncedPair() {
         buildLibrary();
         fs::remove_all(edb.parent_path());
@@ -220,6 +221,20 @@ void BM_SyncAfterTenFolderEdits(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SyncAfterTenFolderEdits)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The least a sound sync of the folder side does: look at every file once (size and times),
+// here by find over the folder the syncs above left.
+void BM_FindStatEveryFile(benchmark::State& state) {
+    const fs::path folder = SyncedPair::folderPath();
+    for (auto _ : state) {
+        const std::string command =
+            "find '" + folder.string() + "' -type f -printf '%s %T@ %C@ %i\\n' > /dev/null";
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("find failed");
+        }
+    }
+}
+BENCHMARK(BM_FindStatEveryFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
