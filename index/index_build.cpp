@@ -1,5 +1,6 @@
 #include "index/index_build.h"
 
+#include "index/code_gram_builder.h"
 #include "index/index_file.h"
 #include "library/code_library.h"
 
@@ -27,27 +28,42 @@ bool buildIndex(const std::filesystem::path& edbPath, const std::atomic<bool>& c
     }
     const std::filesystem::path indexPath = IndexFile::pathFor(edbPath);
     const std::filesystem::path building = buildPathFor(indexPath);
+    std::filesystem::path codeGramFile = building;
+    codeGramFile += "-code";
     IndexFile file;
     bool ok = file.create(building) && file.begin();
-    const int count = store.recordCount();
-    for (int first = 1; ok && first <= count; first += kRecordsPerReadLock) {
-        if (cancel.load()) {
-            ok = false;
-            break;
-        }
-        RecordStore::ReadScope lock(store);
-        for (int number = first; ok && number < first + kRecordsPerReadLock && number <= count;
-             ++number) {
-            if (store.isDeleted(number)) {
-                continue;
+    {
+        CodeGramBuilder codeGrams(codeGramFile);
+        std::string code;
+        const int count = store.recordCount();
+        for (int first = 1; ok && first <= count; first += kRecordsPerReadLock) {
+            if (cancel.load()) {
+                ok = false;
+                break;
             }
-            store.goTo(number);
-            ok = file.put(store.recordId(number),
-                          NodeTexts{store.readText(kFieldName), store.readText(kFieldCode),
-                                    store.readText(kFieldRemark)});
+            RecordStore::ReadScope lock(store);
+            for (int number = first; ok && number < first + kRecordsPerReadLock && number <= count;
+                 ++number) {
+                if (store.isDeleted(number)) {
+                    continue;
+                }
+                store.goTo(number);
+                const std::int64_t id = store.recordId(number);
+                ok = file.add(id,
+                              NodeTexts{store.readText(kFieldName), store.readText(kFieldCode),
+                                        store.readText(kFieldRemark)},
+                              code);
+                if (ok && !code.empty()) {
+                    codeGrams.add(id, std::move(code));
+                }
+            }
         }
+        // Cut short, the builder is left to its destructor, which drops what it has.
+        ok = ok && codeGrams.finish() && file.writeStamp(*stamp) && file.commit() &&
+             !cancel.load() && file.finishBuild(codeGramFile);
     }
-    ok = ok && file.writeStamp(*stamp) && file.commit() && file.optimize() && !cancel.load();
+    std::error_code removeError;
+    std::filesystem::remove(codeGramFile, removeError);
     file.close();
     store.closeStore();
     std::error_code ec;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kFormat = "codelark-search-index";
 constexpr int kVersion = 2;
-constexpr std::array<const char*, 3> kGramTables = {"code_grams", "remark_grams", "head_grams"};
+constexpr std::array<const char*, 3> kGramTables = {kCodeGramTable, "remark_grams", "head_grams"};
 // More trigrams narrow the candidates less and less, and each costs a doclist read.
 constexpr std::size_t kMostTrigrams = 16;
 
@@ -113,6 +113,28 @@ std::string trigramQuery(std::string_view utf8Text) {
     return query;
 }
 
+std::string gramTableSql(std::string_view table) {
+    return "CREATE VIRTUAL TABLE " + std::string(table) +
+           " USING fts5(t, content='', columnsize=0, detail=none, "
+           "tokenize='trigram case_sensitive 0')";
+}
+
+std::string gramBuildSettingsSql(std::string_view table) {
+    const std::string t(table);
+    // Few segments of 8 MB each instead of many of 1 MB: fewer to merge at the end.
+    return "INSERT INTO " + t + "(" + t + ", rank) VALUES('automerge', 0); INSERT INTO " + t +
+           "(" + t + ", rank) VALUES('crisismerge', 64); INSERT INTO " + t + "(" + t +
+           ", rank) VALUES('hashsize', 8388608)";
+}
+
+std::string gramFinishSql(std::string_view table) {
+    const std::string t(table);
+    return "INSERT INTO " + t + "(" + t + ") VALUES('optimize'); INSERT INTO " + t + "(" + t +
+           ", rank) VALUES('automerge', 4); INSERT INTO " + t + "(" + t +
+           ", rank) VALUES('crisismerge', 16); DELETE FROM " + t +
+           "_config WHERE k = 'hashsize'";
+}
+
 IndexFile::IndexFile() = default;
 
 IndexFile::~IndexFile() {
@@ -166,10 +188,9 @@ bool IndexFile::create(const std::filesystem::path& path) {
     if (!db_) {
         return false;
     }
-    // A file being built is thrown away when the build does not finish: no journal, no syncs.
-    bool ok = sqlite::exec(db_.get(),
-                           "PRAGMA page_size=8192; PRAGMA journal_mode=OFF; "
-                           "PRAGMA synchronous=OFF; PRAGMA cache_size=-65536; BEGIN; "
+    bool ok = sqlite::exec(db_.get(), kBuildPragmas) &&
+              sqlite::exec(db_.get(),
+                           "BEGIN; "
                            "CREATE TABLE codelark_index(format BLOB NOT NULL, "
                            "version INTEGER NOT NULL, stamp TEXT); "
                            "CREATE TABLE docs(id INTEGER PRIMARY KEY, name BLOB NOT NULL, "
@@ -178,10 +199,8 @@ bool IndexFile::create(const std::filesystem::path& path) {
                            // Every query adds these few nodes: found without reading the texts.
                            "CREATE INDEX docs_raw ON docs(id) WHERE raw <> 0");
     for (const char* table : kGramTables) {
-        ok = ok && sqlite::exec(db_.get(), (std::string("CREATE VIRTUAL TABLE ") + table +
-                                            " USING fts5(t, content='', columnsize=0, "
-                                            "detail=none, tokenize='trigram case_sensitive 0')")
-                                               .c_str());
+        ok = ok && sqlite::exec(db_.get(), gramTableSql(table).c_str()) &&
+             sqlite::exec(db_.get(), gramBuildSettingsSql(table).c_str());
     }
     ok = ok &&
          sqlite::Statement(db_.get(), "INSERT INTO codelark_index VALUES(?1, ?2, NULL)")
@@ -277,9 +296,10 @@ bool IndexFile::putGrams(std::int64_t id, const NodeTexts& texts, bool remove) {
             return false;
         }
     }
-    if (remove) {
-        return true;
-    }
+    return remove || putDoc(id, texts, g.raw);
+}
+
+bool IndexFile::putDoc(std::int64_t id, const NodeTexts& texts, bool raw) {
     const NamePinyin pinyin = namePinyin(texts.name);
     return check(writeDoc_.bind(1, id)
                      .bindBlob(2, texts.name)
@@ -287,8 +307,49 @@ bool IndexFile::putGrams(std::int64_t id, const NodeTexts& texts, bool remove) {
                      .bindBlob(4, texts.remark)
                      .bindText(5, pinyin.initials)
                      .bindText(6, pinyin.full)
-                     .bind(7, g.raw ? 1 : 0)
+                     .bind(7, raw ? 1 : 0)
                      .run());
+}
+
+bool IndexFile::add(std::int64_t id, const NodeTexts& texts, std::string& code) {
+    if (!db_) {
+        return false;
+    }
+    GramTexts g = gramTexts(texts);
+    for (std::size_t i = 1; i < g.utf8.size(); ++i) {
+        if (!g.utf8[i].empty() &&
+            !check(gramWrites_[i].bind(1, id).bindBlob(2, g.utf8[i]).run())) {
+            return false;
+        }
+    }
+    code = std::move(g.utf8[0]);
+    return putDoc(id, texts, g.raw);
+}
+
+bool IndexFile::finishBuild(const std::filesystem::path& codeGramFile) {
+    if (!db_) {
+        return false;
+    }
+    // The code table's own rows (its segments, their term index, its settings) replace the
+    // empty table's; the connection is opened anew afterwards, so nothing of the empty table is
+    // remembered.
+    const std::string t = kCodeGramTable;
+    bool ok = check(sqlite::Statement(db_.get(), "ATTACH ?1 AS built")
+                        .bindText(1, sqlite::fileUri(codeGramFile, sqlite::OpenMode::ReadOnly))
+                        .run());
+    for (const char* shadow : {"_data", "_idx", "_config"}) {
+        ok = ok && check(sqlite::exec(db_.get(), ("DELETE FROM main." + t + shadow +
+                                                  "; INSERT INTO main." + t + shadow +
+                                                  " SELECT * FROM built." + t + shadow)
+                                                     .c_str()));
+    }
+    sqlite::exec(db_.get(), "DETACH built");
+    for (const char* table : kGramTables) {
+        if (std::string_view(table) != t) {
+            ok = ok && check(sqlite::exec(db_.get(), gramFinishSql(table).c_str()));
+        }
+    }
+    return ok;
 }
 
 bool IndexFile::put(std::int64_t id, const NodeTexts& texts) {
@@ -390,17 +451,6 @@ bool IndexFile::forEachName(const std::function<void(std::int64_t, std::string_v
         visit(query.columnInt(0), query.columnBlob(1), query.columnBlob(2), query.columnBlob(3));
     }
     return check(!query.failed() && query.valid());
-}
-
-bool IndexFile::optimize() {
-    bool ok = db_ != nullptr;
-    for (const char* table : kGramTables) {
-        const std::string name(table);
-        ok = ok &&
-             check(sqlite::exec(
-                 db_.get(), ("INSERT INTO " + name + "(" + name + ") VALUES('optimize')").c_str()));
-    }
-    return ok;
 }
 
 }  // namespace codelark::index

@@ -40,6 +40,21 @@ enum class TextColumn { Code, Remark, NameAndCodeStart };
 /// column; a longer one leaves at least this many characters minus 100 inside the code alone.
 inline constexpr std::size_t kCodeStartChars = 128;
 
+/// The trigram table of the codes, which a build fills in a file of its own (CodeGramBuilder).
+inline constexpr const char* kCodeGramTable = "code_grams";
+/// Settings for a file being built: thrown away when the build does not finish, so no journal
+/// and no syncs.
+inline constexpr const char* kBuildPragmas =
+    "PRAGMA page_size=8192; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+    "PRAGMA cache_size=-65536";
+/// Creates a trigram table.
+std::string gramTableSql(std::string_view table);
+/// While a table is filled from scratch its segments are merged once at the end, not along the
+/// way.
+std::string gramBuildSettingsSql(std::string_view table);
+/// Merges a table filled from scratch, and sets it to merge along the way again for later writes.
+std::string gramFinishSql(std::string_view table);
+
 class IndexFile final {
 public:
     IndexFile();
@@ -69,6 +84,12 @@ public:
 
     /// Puts a node's texts in (replacing what the index held for it); unchanged texts cost a read.
     bool put(std::int64_t id, const NodeTexts& texts);
+    /// Puts a node in a file being built, which does not hold it yet. The UTF-8 code for its
+    /// trigram table goes to `code` (empty: no code), to be put in by a CodeGramBuilder.
+    bool add(std::int64_t id, const NodeTexts& texts, std::string& code);
+    /// Takes over the code's trigram table from a finished CodeGramBuilder's file, and merges the
+    /// other tables (the end of a build).
+    bool finishBuild(const std::filesystem::path& codeGramFile);
     bool remove(std::int64_t id);
     /// Every node id the index holds, ascending; nullopt on failure.
     std::optional<std::vector<std::int64_t>> ids();
@@ -83,13 +104,11 @@ public:
         const std::function<void(std::int64_t id, std::string_view name, std::string_view initials,
                                  std::string_view full)>& visit);
 
-    /// Merges the trigram indexes' segments (after a build).
-    bool optimize();
-
 private:
     bool prepare();
     bool check(bool ok);
     bool putGrams(std::int64_t id, const NodeTexts& texts, bool remove);
+    bool putDoc(std::int64_t id, const NodeTexts& texts, bool raw);
 
     sqlite::Connection db_;
     bool damaged_ = false;
