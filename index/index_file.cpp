@@ -122,8 +122,8 @@ std::string gramTableSql(std::string_view table) {
 std::string gramBuildSettingsSql(std::string_view table) {
     const std::string t(table);
     // Few segments of 8 MB each instead of many of 1 MB: fewer to merge at the end.
-    return "INSERT INTO " + t + "(" + t + ", rank) VALUES('automerge', 0); INSERT INTO " + t +
-           "(" + t + ", rank) VALUES('crisismerge', 64); INSERT INTO " + t + "(" + t +
+    return "INSERT INTO " + t + "(" + t + ", rank) VALUES('automerge', 0); INSERT INTO " + t + "(" +
+           t + ", rank) VALUES('crisismerge', 64); INSERT INTO " + t + "(" + t +
            ", rank) VALUES('hashsize', 8388608)";
 }
 
@@ -131,8 +131,7 @@ std::string gramFinishSql(std::string_view table) {
     const std::string t(table);
     return "INSERT INTO " + t + "(" + t + ") VALUES('optimize'); INSERT INTO " + t + "(" + t +
            ", rank) VALUES('automerge', 4); INSERT INTO " + t + "(" + t +
-           ", rank) VALUES('crisismerge', 16); DELETE FROM " + t +
-           "_config WHERE k = 'hashsize'";
+           ", rank) VALUES('crisismerge', 16); DELETE FROM " + t + "_config WHERE k = 'hashsize'";
 }
 
 IndexFile::IndexFile() = default;
@@ -317,8 +316,7 @@ bool IndexFile::add(std::int64_t id, const NodeTexts& texts, std::string& code) 
     }
     GramTexts g = gramTexts(texts);
     for (std::size_t i = 1; i < g.utf8.size(); ++i) {
-        if (!g.utf8[i].empty() &&
-            !check(gramWrites_[i].bind(1, id).bindBlob(2, g.utf8[i]).run())) {
+        if (!g.utf8[i].empty() && !check(gramWrites_[i].bind(1, id).bindBlob(2, g.utf8[i]).run())) {
             return false;
         }
     }
@@ -338,10 +336,10 @@ bool IndexFile::finishBuild(const std::filesystem::path& codeGramFile) {
                         .bindText(1, sqlite::fileUri(codeGramFile, sqlite::OpenMode::ReadOnly))
                         .run());
     for (const char* shadow : {"_data", "_idx", "_config"}) {
-        ok = ok && check(sqlite::exec(db_.get(), ("DELETE FROM main." + t + shadow +
-                                                  "; INSERT INTO main." + t + shadow +
-                                                  " SELECT * FROM built." + t + shadow)
-                                                     .c_str()));
+        ok = ok && check(sqlite::exec(
+                       db_.get(), ("DELETE FROM main." + t + shadow + "; INSERT INTO main." + t +
+                                   shadow + " SELECT * FROM built." + t + shadow)
+                                      .c_str()));
     }
     sqlite::exec(db_.get(), "DETACH built");
     for (const char* table : kGramTables) {

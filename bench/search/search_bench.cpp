@@ -176,7 +176,11 @@ BENCHMARK(BM_GrepP_Literal)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_RegexSearch_Literal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_RegexHitTest_Literal)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GrepP_NoLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_RegexSearch_NoLiteral)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RegexSearch_NoLiteral)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(5);
 BENCHMARK(BM_RegexHitTest_NoLiteral)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GrepIF_Bytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_GrepIF_Utf8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
