@@ -34,6 +34,8 @@ void SearchIndex::attach(RecordStore& store, Build build) {
 }
 
 void SearchIndex::detach() {
+    // What the last commands changed goes into the file, so the next start finds it current.
+    follower_.finish();
     if (builder_.joinable()) {
         cancelBuild_ = true;
         builder_.join();
@@ -56,6 +58,7 @@ void SearchIndex::openOrBuild(Build build) {
     if (current && file_.open(IndexFile::pathFor(edbPath_)) && file_.stamp() == current) {
         loadPinyin();
         if (!file_.damaged()) {
+            follower_.start(IndexFile::pathFor(edbPath_));
             state_ = State::Ready;
             return;
         }
@@ -67,6 +70,7 @@ void SearchIndex::openOrBuild(Build build) {
 }
 
 void SearchIndex::startBuild() {
+    follower_.drop();
     file_.close();
     pinyin_.clear();
     state_ = State::Building;
@@ -87,12 +91,20 @@ void SearchIndex::startBuild() {
 }
 
 bool SearchIndex::poll() {
+    if (state_ == State::Ready && follower_.failed()) {
+        fail();
+        return true;
+    }
     if (!building_ || !buildDone_.load()) {
         return false;
     }
     builder_.join();
     building_ = false;
-    if (!buildOk_.load() || !file_.open(IndexFile::pathFor(edbPath_)) || !catchUp()) {
+    if (buildOk_.load() && file_.open(IndexFile::pathFor(edbPath_))) {
+        follower_.start(IndexFile::pathFor(edbPath_));
+    }
+    if (!buildOk_.load() || !file_.isOpen() || !catchUp()) {
+        follower_.drop();
         // The store could not be read or the file not be written: searches keep scanning.
         file_.close();
         state_ = State::Off;
@@ -109,6 +121,8 @@ void SearchIndex::waitForBuild() {
             std::this_thread::yield();
         }
     }
+    poll();
+    follower_.wait();
     poll();
 }
 
@@ -128,6 +142,7 @@ void SearchIndex::writesEnded() {
 
 void SearchIndex::storeOpened() {
     // Reopened, maybe on other files (a restore): the index may no longer describe it.
+    follower_.drop();
     if (builder_.joinable()) {
         cancelBuild_ = true;
         builder_.join();
@@ -141,50 +156,57 @@ void SearchIndex::storeOpened() {
 }
 
 bool SearchIndex::catchUp() {
-    if (store_ == nullptr || !file_.begin()) {
+    if (store_ == nullptr || !file_.isOpen()) {
         return false;
     }
-    bool ok = true;
+    IndexHandOver handOver;
     {
         CurrentRecordGuard keep(*store_);
         if (recordsGone_) {
             const std::optional<std::vector<std::int64_t>> held = file_.ids();
-            ok = held.has_value();
-            for (std::size_t i = 0; ok && i < held->size(); ++i) {
-                const int number = store_->recordNumberOfId((*held)[i]);
+            if (!held) {
+                return false;
+            }
+            for (const std::int64_t id : *held) {
+                const int number = store_->recordNumberOfId(id);
                 if (number < 0 || store_->isDeleted(number)) {
-                    ok = file_.remove((*held)[i]);
+                    handOver.changes.push_back({id, std::nullopt});
                 }
             }
             // Records added while a build ran are in the store but maybe not in the file.
-            for (int number = 1; ok && number <= store_->recordCount(); ++number) {
+            for (int number = 1; number <= store_->recordCount(); ++number) {
                 if (!store_->isDeleted(number) &&
                     !std::binary_search(held->begin(), held->end(), store_->recordId(number))) {
                     dirty_.insert(store_->recordId(number));
                 }
             }
         }
-        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-            const int number = store_->recordNumberOfId(*it);
+        for (const std::int64_t id : dirty_) {
+            const int number = store_->recordNumberOfId(id);
             if (number < 0) {
-                ok = file_.remove(*it);
+                handOver.changes.push_back({id, std::nullopt});
                 continue;
             }
             store_->goTo(number);
-            NodeTexts texts{store_->readText(kFieldName), store_->readText(kFieldCode),
-                            store_->readText(kFieldRemark)};
-            ok = file_.put(*it, texts);
+            handOver.changes.push_back(
+                {id, NodeTexts{store_->readText(kFieldName), store_->readText(kFieldCode),
+                               store_->readText(kFieldRemark)}});
         }
     }
     const std::optional<StoreStamp> stamp = readStoreStamp(edbPath_);
-    ok = ok && stamp && file_.writeStamp(*stamp) && file_.commit();
-    if (!ok) {
-        file_.rollback();
+    if (!stamp) {
         return false;
     }
+    handOver.stamp = *stamp;
+    follower_.handOver(std::move(handOver));
     dirty_.clear();
     recordsGone_ = false;
     return true;
+}
+
+bool SearchIndex::answering() {
+    poll();
+    return state_ == State::Ready && follower_.caughtUp();
 }
 
 void SearchIndex::fail() {
@@ -202,8 +224,7 @@ void SearchIndex::loadPinyin() {
 
 std::optional<std::vector<std::int64_t>> SearchIndex::candidates(TextColumn column,
                                                                  std::string_view gbText) {
-    poll();
-    if (state_ != State::Ready) {
+    if (!answering()) {
         return std::nullopt;
     }
     std::optional<std::vector<std::int64_t>> ids = file_.candidates(column, gbText);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "index/index_file.h"
+#include "index/index_follower.h"
 #include "index/name_table.h"
 #include "index/pinyin.h"
 #include "library/record_store.h"
@@ -56,12 +57,14 @@ public:
     /// Takes a finished background build over (call it now and then from the owner's thread, for
     /// example between commands). True when the state changed.
     bool poll();
-    /// Waits for a running build to end and takes it over.
+    /// Waits for a running build to end and takes it over, and for every write handed to the
+    /// index to be in it; the index then answers (unless it failed).
     void waitForBuild();
     State state() const { return state_; }
 
     /// Ids of the nodes whose code, remark or name-and-code-start may hold `gbText`; nullopt when
-    /// the index cannot answer (not ready, text too short, a failure: then a build starts).
+    /// the index cannot answer (not ready, still writing the last commits' changes, text too
+    /// short, a failure: then a build starts).
     std::optional<std::vector<std::int64_t>> candidates(TextColumn column, std::string_view gbText);
 
     /// The pinyin of a name as the index keeps it (computed when the index lacks it).
@@ -77,8 +80,11 @@ private:
 
     void openOrBuild(Build build);
     void startBuild();
-    /// Brings the index up to date with the store for the noted records, and stamps it.
+    /// Reads the noted records' texts and hands them to the follower, which brings the index up to
+    /// the store's present stamp; false when the index could not be read.
     bool catchUp();
+    /// Whether the index can answer now: ready, and every change handed over is written.
+    bool answering();
     void loadPinyin();
     void fail();
 
@@ -97,6 +103,7 @@ private:
 
     std::unordered_map<std::string, NamePinyin> pinyin_;
     NameTable names_;
+    IndexFollower follower_;  // last: its thread ends before the rest goes
 };
 
 }  // namespace codelark::index

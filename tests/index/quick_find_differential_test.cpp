@@ -118,12 +118,15 @@ TEST(QuickFindDifferentialTest, IndexFollowsEveryWrite) {
                 break;
             }
         }
+        // The index takes writes over on a thread of its own; it answers once they are in.
+        index.waitForBuild();
         ASSERT_EQ(index.state(), SearchIndex::State::Ready);
         expectSameAsScan(lib, index, random, 10);
     }
     // A purge renumbers the records; the index keys nodes by record id and drops the gone ones.
     lib.store.purgeDeleted();
     lib.library.loadTree();
+    index.waitForBuild();
     expectSameAsScan(lib, index, random, 40);
 }
 

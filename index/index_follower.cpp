@@ -1,0 +1,113 @@
+#include "index/index_follower.h"
+
+#include <utility>
+
+namespace codelark::index {
+
+IndexFollower::~IndexFollower() {
+    drop();
+}
+
+void IndexFollower::start(const std::filesystem::path& indexPath) {
+    drop();
+    std::lock_guard lock(mutex_);
+    failed_ = false;
+    stopping_ = false;
+    thread_ = std::thread([this, indexPath] { run(indexPath); });
+}
+
+void IndexFollower::handOver(IndexHandOver handOver) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable() || failed_) {
+            return;
+        }
+        queue_.push_back(std::move(handOver));
+    }
+    wake_.notify_one();
+}
+
+bool IndexFollower::caughtUp() const {
+    std::lock_guard lock(mutex_);
+    return queue_.empty() && !writing_ && !failed_;
+}
+
+bool IndexFollower::failed() const {
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+void IndexFollower::wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return failed_ || (queue_.empty() && !writing_); });
+}
+
+void IndexFollower::finish() {
+    end(true);
+}
+
+void IndexFollower::drop() {
+    end(false);
+}
+
+void IndexFollower::end(bool keepQueued) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!keepQueued) {
+            queue_.clear();
+        }
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+}
+
+void IndexFollower::run(std::filesystem::path indexPath) {
+    IndexFile file;
+    bool ok = file.open(indexPath);
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty() || !ok) {
+            break;  // stopping with nothing (more) to write, or no file to write into
+        }
+        IndexHandOver next = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        ok = write(file, next);
+        lock.lock();
+        writing_ = false;
+        if (!ok) {
+            break;
+        }
+        if (queue_.empty()) {
+            idle_.notify_all();
+        }
+    }
+    if (!ok) {
+        failed_ = true;
+        queue_.clear();
+    }
+    lock.unlock();
+    idle_.notify_all();
+    file.close();
+}
+
+bool IndexFollower::write(IndexFile& file, const IndexHandOver& handOver) {
+    bool ok = file.begin();
+    for (auto it = handOver.changes.begin(); ok && it != handOver.changes.end(); ++it) {
+        ok = it->texts ? file.put(it->id, *it->texts) : file.remove(it->id);
+    }
+    ok = ok && file.writeStamp(handOver.stamp) && file.commit();
+    if (!ok) {
+        file.rollback();
+    }
+    return ok;
+}
+
+}  // namespace codelark::index
