@@ -11,6 +11,7 @@
 #include "app/program_location.h"
 #include "app/qt_translations.h"
 #include "app/single_instance.h"
+#include "library/store_file_lock.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ int run(int argc, char* argv[]) {
         paths = locateProgramFiles(directory);
         instance =
             std::make_unique<SingleInstance>(QString::fromStdU16String(paths.lockPath.u16string()));
-        return instance->lock();
+        // The lock file may have been deleted under a running program: its lock on the store
+        // itself still tells.
+        return instance->lock() && (paths.readOnly || !codelark::storeFileInUse(paths.storePath));
     };
     bool first = true;
     if (!programDirectory.empty()) {

@@ -76,7 +76,8 @@ int runExportCommand(int argc, char** argv) {
     // Read-write: a library that has no node identifiers yet gets them now, once and for all.
     // While the program runs, it has given them already, and the library is only read.
     const ProgramLock lock{fs::path(plain[0])};
-    if (!(lock.acquired() ? library.openLibrary(edb) : library.openReadOnly(edb))) {
+    const bool opened = lock.acquired() && library.openLibrary(edb);
+    if (!opened && !library.openReadOnly(edb)) {
         return fail("export", shown(edb) + " cannot be opened as a library");
     }
     for (int record = 1; record <= store.recordCount(); ++record) {
@@ -135,7 +136,9 @@ int runSyncCommand(int argc, char** argv) {
     TreeModel tree;
     CodeLibrary library(store, tree);
     if (!library.openLibrary(edb)) {
-        return fail("sync", shown(edb) + " cannot be opened as a library");
+        return fail("sync", store.lastOpenError() == StoreOpenError::InUse
+                                ? kRunningRefusal
+                                : shown(edb) + " cannot be opened as a library");
     }
     const sync::SyncOutcome outcome =
         sync::syncFolder(library, fs::path(plain[1]), sync::syncBasePath(edb));

@@ -52,6 +52,14 @@ bool CodeLibrary::openReadOnly(const std::filesystem::path& edbPath) {
     return true;
 }
 
+bool CodeLibrary::openRecordsOnly(const std::filesystem::path& edbPath) {
+    if (!store_.openRecordsOnly(edbPath)) {
+        return false;
+    }
+    loadTree();
+    return true;
+}
+
 int CodeLibrary::descendantCount(int itemIndex) const {
     if (itemIndex < 0) {
         return -1;

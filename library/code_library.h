@@ -82,6 +82,8 @@ public:
                                            const LibraryStartOptions& options = {});
     /// Opens read-only for inspection (no purge, no write) and loads the tree.
     bool openReadOnly(const std::filesystem::path& edbPath);
+    /// The same for the ".edb" file alone (RecordStore::openRecordsOnly): codes and remarks empty.
+    bool openRecordsOnly(const std::filesystem::path& edbPath);
 
     /// Rebuilds the tree from the records (root "易语言代码" first, then every record).
     void loadTree();
@@ -124,6 +126,10 @@ public:
 
 private:
     LibraryStartResult openReadOnlyAtStart(const std::filesystem::path& edbPath);
+    /// After an open that failed for the memo file (missing or another library's): the records
+    /// alone, read-only, with the message that says so. Nothing is moved or written.
+    LibraryStartResult openWithoutMemosAtStart(const std::filesystem::path& edbPath,
+                                               StoreOpenError why);
     void itemExpanding(int itemIndex, bool expand) override;
     void itemInserted(const TreeNode* node) override;
     void itemChanged(const TreeNode* node) override;

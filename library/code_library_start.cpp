@@ -60,6 +60,10 @@ std::vector<std::filesystem::path> moveAside(const std::vector<std::filesystem::
     return movedTo;
 }
 
+bool memoFileUnusable(StoreOpenError error) {
+    return error == StoreOpenError::MemoMissing || error == StoreOpenError::MemoForeign;
+}
+
 }  // namespace
 
 LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path& edbPath,
@@ -70,6 +74,15 @@ LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path&
     }
     if (openLibrary(edbPath, options.whenOpened)) {
         result.open = true;
+        return result;
+    }
+    if (memoFileUnusable(store_.lastOpenError())) {
+        return openWithoutMemosAtStart(edbPath, store_.lastOpenError());
+    }
+    if (store_.lastOpenError() == StoreOpenError::InUse) {
+        tree_.clear();
+        result.warning = GB("数据库“") + displayPath(edbPath) +
+                         GB("”正被另一个运行中的程序使用，本次没有打开它。请先关闭那个程序。");
         return result;
     }
     // A store that is there but is not readable as ours would be lost to a new empty one: keep
@@ -118,9 +131,35 @@ LibraryStartResult CodeLibrary::openOrCreateAtStart(const std::filesystem::path&
     return result;
 }
 
+LibraryStartResult CodeLibrary::openWithoutMemosAtStart(const std::filesystem::path& edbPath,
+                                                        StoreOpenError why) {
+    LibraryStartResult result;
+    const std::string edt = displayPath(RecordStore::memoPathFor(edbPath));
+    const std::string edb = displayPath(edbPath);
+    result.warning =
+        why == StoreOpenError::MemoMissing
+            ? GB("找不到代码文件“") + edt + GB("”。")
+            : GB("代码文件“") + edt + GB("”不属于数据库“") + edb + GB("”，它来自另一个代码库。");
+    result.open = openRecordsOnly(edbPath);
+    if (!result.open) {
+        tree_.clear();
+        result.warning += GB("数据库“") + edb + GB("”也无法打开。");
+        return result;
+    }
+    result.warning += GB("数据库“") + edb +
+                      GB("”中的节点已以只读方式打开，代码和备注暂时显示为空；没有移动或改动任何"
+                         "文件。请把与它配套的“") +
+                      displayPath(RecordStore::memoPathFor(edbPath).filename()) +
+                      GB("”放回同一文件夹后重新启动程序。");
+    return result;
+}
+
 LibraryStartResult CodeLibrary::openReadOnlyAtStart(const std::filesystem::path& edbPath) {
     LibraryStartResult result;
     result.open = openReadOnly(edbPath);
+    if (!result.open && memoFileUnusable(store_.lastOpenError())) {
+        return openWithoutMemosAtStart(edbPath, store_.lastOpenError());
+    }
     const std::string folder = displayPath(edbPath.parent_path());
     if (result.open) {
         result.warning = GB("程序所在的文件夹“") + folder +

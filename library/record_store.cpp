@@ -137,6 +137,10 @@ bool RecordStore::openStore(const std::filesystem::path& edbPath, bool readOnly)
     return impl_->open(edbPath, readOnly);
 }
 
+bool RecordStore::openRecordsOnly(const std::filesystem::path& edbPath) {
+    return impl_->open(edbPath, true, true);
+}
+
 void RecordStore::closeStore() {
     impl_->close();
 }

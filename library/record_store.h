@@ -54,8 +54,19 @@ public:
 };
 
 /// Why the last openStore() failed. Only NotAStore means the files are not a store of ours (or
-/// are damaged); Inaccessible covers locks, permissions and I/O errors, which may pass.
-enum class StoreOpenError { None, Missing, NotAStore, Inaccessible };
+/// are damaged); Inaccessible covers locks, permissions and I/O errors, which may pass; InUse:
+/// another program has the store open for writing (library/store_file_lock.h). MemoMissing and
+/// MemoForeign: the record file is whole, but its ".edt" is not there, or belongs to another
+/// library (their identities differ); openRecordsOnly() still shows the records then.
+enum class StoreOpenError {
+    None,
+    Missing,
+    NotAStore,
+    Inaccessible,
+    InUse,
+    MemoMissing,
+    MemoForeign
+};
 
 /// Told about the writes of a store, so that data derived from its records (a search index) can
 /// follow them. recordWritten() comes for every write that went through: a field (its number), an
@@ -86,8 +97,14 @@ public:
     /// Opens an existing store; false when it is not a readable store of ours. A previous store
     /// is closed first. `readOnly` opens without any write (no journal recovery, no purge); a
     /// store that a killed run left in the middle of a commit then does not open (Inaccessible)
-    /// until a read-write open has rolled its journal back.
+    /// until a read-write open has rolled its journal back. A store open for writing holds the
+    /// system's lock on its record file until it is closed: a second open for writing, in this
+    /// process or another, fails (InUse) meanwhile; reading opens never wait for it.
     bool openStore(const std::filesystem::path& edbPath, bool readOnly = false);
+    /// Opens the ".edb" file alone, read-only, as if its ".edt" held no texts: every memo field
+    /// reads "". For a record file whose memo file is missing or another library's: the nodes
+    /// can be seen, and nothing is written or moved.
+    bool openRecordsOnly(const std::filesystem::path& edbPath);
     void closeStore();
     StoreOpenError lastOpenError() const;
     bool isOpen() const;

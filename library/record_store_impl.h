@@ -13,6 +13,7 @@
 
 #include "library/record_store.h"
 #include "library/sqlite_statement.h"
+#include "library/store_file_lock.h"
 
 namespace codelark {
 
@@ -27,6 +28,7 @@ struct RecordStore::Impl {
     };
 
     sqlite::Connection db;
+    StoreFileLock fileLock;  // held while open for writing; released after the connection
     std::filesystem::path path;
     bool readOnly = false;
     StoreOpenError lastOpenError = StoreOpenError::None;
@@ -105,7 +107,9 @@ struct RecordStore::Impl {
     void noteRefusal();
 
     // --- Opening (record_store_open.cpp) --------------------------------------------------------
-    bool open(const std::filesystem::path& edbPath, bool readOnlyOpen);
+    /// `withoutMemos`: the record file alone, read-only, with an empty memo file in memory.
+    bool open(const std::filesystem::path& edbPath, bool readOnlyOpen, bool withoutMemos = false);
+    bool attachEmptyMemos();
     StoreOpenError loadFields();
     bool loadRecords();
     bool prepareStatements();

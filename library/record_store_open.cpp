@@ -1,6 +1,7 @@
 // Creating, opening and loading the two files of a record store.
 #include <sqlite3.h>
 
+#include <optional>
 #include <system_error>
 
 #include "library/record_store_impl.h"
@@ -25,8 +26,9 @@ bool validSpec(const FieldSpec& spec) {
 }
 
 // The records table keeps the fixed fields, the memos table (in the ".edt" file) the memo fields.
-std::string tableSql(const std::vector<FieldSpec>& fields, bool memo) {
-    std::string sql = memo ? "CREATE TABLE memos(id INTEGER PRIMARY KEY"
+std::string tableSql(const std::vector<FieldSpec>& fields, bool memo,
+                     std::string_view schema = {}) {
+    std::string sql = memo ? "CREATE TABLE " + std::string(schema) + "memos(id INTEGER PRIMARY KEY"
                            : "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, "
                              "deleted INTEGER NOT NULL DEFAULT 0, link_parent INTEGER, "
                              "link_order INTEGER";
@@ -38,7 +40,17 @@ std::string tableSql(const std::vector<FieldSpec>& fields, bool memo) {
     return sql + ")";
 }
 
-bool createMemoFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields) {
+// The library's identity: the same row in both files, so that an ".edt" from another library (or
+// none) is known at open instead of showing another library's code under these names.
+bool writeIdentity(sqlite3* db, const std::string& identity) {
+    return sqlite::exec(db, "CREATE TABLE codelark_library(identity TEXT NOT NULL)") &&
+           sqlite::Statement(db, "INSERT INTO codelark_library VALUES(?1)")
+               .bindText(1, identity)
+               .run();
+}
+
+bool createMemoFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
+                    const std::string& identity) {
     sqlite::Connection db = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
     // Code texts of a few KB each: larger pages hold several of them instead of one per page,
     // which halves the file and speeds up a scan over the whole library.
@@ -54,11 +66,12 @@ bool createMemoFile(const std::filesystem::path& path, const std::vector<FieldSp
                         .bind(2, kFormatVersion)
                         .run() &&
                     sqlite::exec(db.get(), tableSql(fields, true).c_str()) &&
-                    sqlite::exec(db.get(), "COMMIT");
+                    writeIdentity(db.get(), identity) && sqlite::exec(db.get(), "COMMIT");
     return ok;
 }
 
-bool createRecordFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields) {
+bool createRecordFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
+                      const std::string& identity) {
     sqlite::Connection db = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
     if (!db || !sqlite::exec(db.get(), "BEGIN")) {
         return false;
@@ -73,7 +86,8 @@ bool createRecordFile(const std::filesystem::path& path, const std::vector<Field
               sqlite::exec(db.get(),
                            "CREATE TABLE fields(number INTEGER PRIMARY KEY, name BLOB NOT NULL, "
                            "type INTEGER NOT NULL, length INTEGER NOT NULL)") &&
-              sqlite::exec(db.get(), tableSql(fields, false).c_str());
+              sqlite::exec(db.get(), tableSql(fields, false).c_str()) &&
+              writeIdentity(db.get(), identity);
     if (ok) {
         sqlite::Statement insert(db.get(), "INSERT INTO fields VALUES(?1, ?2, ?3, ?4)");
         for (std::size_t i = 0; ok && i < fields.size(); ++i) {
@@ -119,6 +133,30 @@ StoreOpenError checkFormat(sqlite3* db, const char* sql, std::string_view format
     return (query.failed() || !query.valid()) ? classify(db) : StoreOpenError::NotAStore;
 }
 
+// The identity row of one file ("main" or "memo"); nullopt when the file has none (made before
+// identities, or not by us).
+std::optional<std::string> readIdentity(sqlite3* db, const std::string& schema) {
+    sqlite::Statement table(db, "SELECT 1 FROM " + schema +
+                                    ".sqlite_master WHERE type = 'table' AND "
+                                    "name = 'codelark_library'");
+    if (!table.step()) {
+        return std::nullopt;
+    }
+    sqlite::Statement row(db, "SELECT identity FROM " + schema + ".codelark_library LIMIT 1");
+    if (!row.step()) {
+        return std::nullopt;
+    }
+    return row.columnBlob(0);
+}
+
+// A pair made before identities has none in either file; the identity step then gives both the
+// same. One identity alone, or two different ones, is a memo file of another library.
+StoreOpenError checkIdentity(sqlite3* db) {
+    const std::optional<std::string> records = readIdentity(db, "main");
+    const std::optional<std::string> memos = readIdentity(db, "memo");
+    return records == memos ? StoreOpenError::None : StoreOpenError::MemoForeign;
+}
+
 }  // namespace
 
 std::string fieldColumn(int field) {
@@ -145,11 +183,12 @@ bool RecordStore::createStore(const std::filesystem::path& edbPath,
         return false;  // never overwrite a store, not even a broken one
     }
     // The memo file first: a run killed in between leaves no ".edb" that looks like a store.
-    if (!createMemoFile(edtPath, fields)) {
+    const std::string identity = newLibraryIdentity();
+    if (!createMemoFile(edtPath, fields, identity)) {
         removeDatabase(edtPath);
         return false;
     }
-    if (!createRecordFile(edbPath, fields)) {
+    if (!createRecordFile(edbPath, fields, identity)) {
         removeDatabase(edbPath);
         removeDatabase(edtPath);
         return false;
@@ -157,8 +196,10 @@ bool RecordStore::createStore(const std::filesystem::path& edbPath,
     return true;
 }
 
-bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnlyOpen) {
+bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnlyOpen,
+                             bool withoutMemos) {
     close();
+    readOnlyOpen = readOnlyOpen || withoutMemos;
     const auto fail = [this](StoreOpenError error) {
         close();
         lastOpenError = error;
@@ -168,7 +209,18 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
     if (!std::filesystem::exists(edbPath, ec)) {
         return fail(ec ? StoreOpenError::Inaccessible : StoreOpenError::Missing);
     }
-    for (const auto& file : {edbPath, memoPathFor(edbPath)}) {
+    if (!readOnlyOpen && fileLock.acquire(edbPath) == StoreFileLock::Result::InUse) {
+        return fail(StoreOpenError::InUse);
+    }
+    const std::filesystem::path edtPath = memoPathFor(edbPath);
+    if (!withoutMemos && !std::filesystem::exists(edtPath, ec) && !ec) {
+        return fail(StoreOpenError::MemoMissing);
+    }
+    std::vector<std::filesystem::path> files{edbPath};
+    if (!withoutMemos) {
+        files.push_back(edtPath);
+    }
+    for (const auto& file : files) {
         switch (sqlite::checkRollbackDatabase(file)) {
             case sqlite::FileCheck::Database:
                 break;
@@ -178,8 +230,9 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
                 return fail(StoreOpenError::Inaccessible);
         }
     }
-    db = sqlite::open(edbPath,
-                      readOnlyOpen ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite);
+    db = sqlite::open(edbPath, withoutMemos   ? sqlite::OpenMode::ReadOnlyWithScratch
+                               : readOnlyOpen ? sqlite::OpenMode::ReadOnly
+                                              : sqlite::OpenMode::ReadWrite);
     if (!db) {
         return fail(StoreOpenError::Inaccessible);
     }
@@ -189,15 +242,24 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
     if (error != StoreOpenError::None) {
         return fail(error);
     }
-    const std::string memoUri =
-        sqlite::fileUri(memoPathFor(edbPath),
-                        readOnlyOpen ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite);
-    if (!sqlite::Statement(db.get(), "ATTACH DATABASE ?1 AS memo").bindText(1, memoUri).run()) {
-        return fail(classify(db.get()));
-    }
-    error = checkFormat(db.get(), "SELECT format, version FROM memo.codelark_memo", kMemosFormat);
-    if (error != StoreOpenError::None) {
-        return fail(error);
+    if (withoutMemos) {
+        if (!attachEmptyMemos()) {
+            return fail(classify(db.get()));
+        }
+    } else {
+        const std::string memoUri = sqlite::fileUri(
+            edtPath, readOnlyOpen ? sqlite::OpenMode::ReadOnly : sqlite::OpenMode::ReadWrite);
+        if (!sqlite::Statement(db.get(), "ATTACH DATABASE ?1 AS memo").bindText(1, memoUri).run()) {
+            return fail(classify(db.get()));
+        }
+        error =
+            checkFormat(db.get(), "SELECT format, version FROM memo.codelark_memo", kMemosFormat);
+        if (error == StoreOpenError::None) {
+            error = checkIdentity(db.get());
+        }
+        if (error != StoreOpenError::None) {
+            return fail(error);
+        }
     }
     // A rollback journal, synced at every commit; a commit over both files goes through a
     // super-journal, so it lands in both or in neither.
@@ -229,6 +291,18 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
         observer->storeOpened();
     }
     return true;
+}
+
+bool RecordStore::Impl::attachEmptyMemos() {
+    // The memo table needs the field list, which only the record file has.
+    if (loadFields() != StoreOpenError::None ||
+        !sqlite::exec(db.get(), "ATTACH DATABASE ':memory:' AS memo")) {
+        return false;
+    }
+    return sqlite::exec(db.get(), tableSql(fields, true, "memo.").c_str()) &&
+           sqlite::exec(db.get(),
+                        "CREATE TABLE memo.codelark_memo_stamps("
+                        "record INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
 }
 
 StoreOpenError RecordStore::Impl::loadFields() {
@@ -349,6 +423,8 @@ void RecordStore::Impl::close() {
     readChecksum = {};
     hasChecksums = false;
     db.reset();
+    // Only now: on POSIX systems closing any descriptor of the file would end SQLite's locks.
+    fileLock.release();
     fields.clear();
     rowids.clear();
     deleted.clear();

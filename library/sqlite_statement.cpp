@@ -41,6 +41,7 @@ std::string fileUri(const std::filesystem::path& path, OpenMode mode) {
             uri += "?mode=rwc";
             break;
         case OpenMode::ReadOnly:
+        case OpenMode::ReadOnlyWithScratch:
             uri += "?mode=ro";
             break;
         case OpenMode::Immutable:

@@ -18,6 +18,8 @@ enum class OpenMode {
     ReadWriteCreate,  // created when missing
     ReadOnly,
     Immutable,  // read-only, no locks and no journal: the file is taken as it stands
+    // The file read-only, while databases attached in memory to the connection can be written.
+    ReadOnlyWithScratch,
 };
 
 /// A "file:" URI for a path, so that the mode travels with the name (also through ATTACH).

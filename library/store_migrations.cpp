@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "library/memo_checksums.h"
+#include "library/node_identity.h"
 #include "library/sqlite_statement.h"
 
 namespace codelark {
@@ -27,9 +28,39 @@ bool addNodeIdentity(sqlite3* db) {
                         "record INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
 }
 
+// Both files of a library carry the same identity, so that a memo file of another library is
+// never shown under this one's names. A pair made before identities gets a new one, in both
+// files in one commit; the open has checked that neither file has one of its own then.
+bool addLibraryIdentity(sqlite3* db) {
+    if (!sqlite::exec(db,
+                      "CREATE TABLE IF NOT EXISTS main.codelark_library(identity TEXT NOT NULL); "
+                      "CREATE TABLE IF NOT EXISTS memo.codelark_library(identity TEXT NOT NULL)")) {
+        return false;
+    }
+    const auto identityIn = [db](const char* schema) {
+        sqlite::Statement row(
+            db, std::string("SELECT identity FROM ") + schema + ".codelark_library LIMIT 1");
+        return row.step() ? row.columnBlob(0) : std::string();
+    };
+    std::string identity = identityIn("main");
+    if (identity.empty()) {
+        identity = newLibraryIdentity();
+        if (!sqlite::Statement(db, "INSERT INTO main.codelark_library VALUES(?1)")
+                 .bindText(1, identity)
+                 .run()) {
+            return false;
+        }
+    }
+    return !identityIn("memo").empty() ||
+           sqlite::Statement(db, "INSERT INTO memo.codelark_library VALUES(?1)")
+               .bindText(1, identity)
+               .run();
+}
+
 constexpr Migration kMigrations[] = {
     {kNodeIdentityMigration, addNodeIdentity},
     {kMemoChecksumsMigration, addMemoChecksums},
+    {kLibraryIdentityMigration, addLibraryIdentity},
 };
 
 bool hasMigrationTable(sqlite3* db) {
@@ -40,6 +71,10 @@ bool hasMigrationTable(sqlite3* db) {
 }
 
 }  // namespace
+
+std::string newLibraryIdentity() {
+    return newNodeId() + newNodeId();
+}
 
 bool storeMigrationDone(sqlite3* db, const char* name) {
     if (!hasMigrationTable(db)) {

@@ -7,6 +7,8 @@
 // To add a step, write one function and list it, with a name never used before, at the end of
 // the table in store_migrations.cpp.
 
+#include <string>
+
 struct sqlite3;
 
 namespace codelark {
@@ -22,5 +24,11 @@ bool storeMigrationDone(sqlite3* db, const char* name);
 /// Step names that other parts of the store look for.
 inline constexpr const char* kNodeIdentityMigration = "node-identity";
 inline constexpr const char* kMemoChecksumsMigration = "memo-checksums";
+inline constexpr const char* kLibraryIdentityMigration = "library-identity";
+
+/// A new identity for a library: the row "codelark_library(identity)" that its record file and
+/// its memo file share (written when a store is created; given to older pairs by the step
+/// "library-identity").
+std::string newLibraryIdentity();
 
 }  // namespace codelark

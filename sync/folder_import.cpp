@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "library/node_kind.h"
+#include "library/store_file_lock.h"
 #include "sync/folder_export.h"
 #include "sync/library_state.h"
 #include "sync/sync_base.h"
@@ -109,6 +110,12 @@ FolderCommandResult importLibrary(const fs::path& folder, const fs::path& edbPat
     if (present && !replace) {
         result.error = "a library already exists at " + shown(edbPath) +
                        " (--replace replaces it, after a backup copy)";
+        return result;
+    }
+    // Held until the new library is in place: a running program keeps the old one open.
+    StoreFileLock inUse;
+    if (present && inUse.acquire(edbPath) == StoreFileLock::Result::InUse) {
+        result.error = shown(edbPath) + " is open in a running Codelark; close it first";
         return result;
     }
     const FolderScan scan = scanFolder(folder, CodeReading::Never);

@@ -362,6 +362,7 @@ TEST(RecordStoreOpen, RefusesWhatIsNotAStoreAndChangesNothing) {
         const char* name;
         std::function<void(const std::filesystem::path& edb, const std::filesystem::path& edt)>
             spoil;
+        StoreOpenError error = StoreOpenError::NotAStore;
     };
     const std::vector<Case> cases = {
         {"garbage", [](auto& edb, auto&) { writeFile(edb, "not a database at all, just text"); }},
@@ -372,7 +373,8 @@ TEST(RecordStoreOpen, RefusesWhatIsNotAStoreAndChangesNothing) {
              const std::string bytes = readFile(edb);
              writeFile(edb, bytes.substr(0, 100));
          }},
-        {"memo missing", [](auto&, auto& edt) { std::filesystem::remove(edt); }},
+        {"memo missing", [](auto&, auto& edt) { std::filesystem::remove(edt); },
+         StoreOpenError::MemoMissing},
         {"memo garbage", [](auto&, auto& edt) { writeFile(edt, std::string(4096, 'x')); }},
         {"swapped",
          [](auto& edb, auto& edt) {
@@ -399,7 +401,7 @@ TEST(RecordStoreOpen, RefusesWhatIsNotAStoreAndChangesNothing) {
         const std::string edtBefore = readFile(edt);
         for (const bool readOnly : {false, true}) {
             EXPECT_FALSE(store.openStore(edb, readOnly)) << c.name;
-            EXPECT_EQ(store.lastOpenError(), StoreOpenError::NotAStore) << c.name;
+            EXPECT_EQ(store.lastOpenError(), c.error) << c.name;
             EXPECT_FALSE(store.isOpen());
             EXPECT_EQ(store.recordCount(), 0);
         }

@@ -111,6 +111,7 @@ TEST(StoreMigrations, AnOlderStoreGetsIdentifiersAndKeepsEveryRecordByte) {
         names.push_back(steps.columnBlob(0));
     }
     EXPECT_EQ(std::count(names.begin(), names.end(), "node-identity"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "library-identity"), 1);
 }
 
 TEST(StoreMigrations, IdentifiersFollowTheirRecordsThroughPurgeAndStampMemoWrites) {
