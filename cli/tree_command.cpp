@@ -93,6 +93,10 @@ int runTreeCommand(int argc, char** argv) {
     CodeLibrary library(store, tree);
     if (!library.openReadOnly(edb)) {
         switch (store.lastOpenError()) {
+            case StoreOpenError::MemoMissing:
+                return fail(shown + ": its .edt file (the codes and remarks) is missing");
+            case StoreOpenError::MemoForeign:
+                return fail(shown + ": its .edt file belongs to another library");
             case StoreOpenError::NotAStore:
                 return fail(shown +
                             " (with its .edt file) is not a Codelark library, or it is "

@@ -143,6 +143,13 @@ bool UndoHistory::replay(Entry& entry, bool back) {
             tree.select(back ? entry.selectionBefore : entry.selectionAfter);
         }
     }
+    if (ok && ws_.store().hasWriteFailure()) {
+        // The commit failed (a full disk): the files hold the state before the replay, while the
+        // step now holds what it swapped out of the tree. It no longer fits either way. The
+        // failure itself is reported, and the screen rebuilt, by whoever settles store faults.
+        clear();
+        return false;
+    }
     if (!ok) {
         // The tree had changed behind the history's back: show what the records hold.
         clear();

@@ -161,6 +161,10 @@ std::string RecordStore::takeWriteFailure() {
     return std::exchange(impl_->writeFailure, std::string());
 }
 
+bool RecordStore::hasWriteFailure() const {
+    return !impl_->writeFailure.empty();
+}
+
 bool RecordStore::takeRefusedWrite() {
     return std::exchange(impl_->refusedWrite, false);
 }

@@ -114,6 +114,8 @@ public:
     /// empty when every write went through. A failed write takes the rest of its transaction
     /// with it, and the records are read back from the files, so the store holds what they hold.
     std::string takeWriteFailure();
+    /// Whether a write failed since the last takeWriteFailure() (which it leaves to be taken).
+    bool hasWriteFailure() const;
     /// Whether a write was refused since the last call because the store is open read-only.
     bool takeRefusedWrite();
     /// Called whenever a write fails or is refused, so that the caller can settle it once the

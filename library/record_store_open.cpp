@@ -133,6 +133,19 @@ StoreOpenError checkFormat(sqlite3* db, const char* sql, std::string_view format
     return (query.failed() || !query.valid()) ? classify(db) : StoreOpenError::NotAStore;
 }
 
+// Whether a file can be a database of ours at all, before SQLite opens it.
+StoreOpenError checkFile(const std::filesystem::path& file) {
+    switch (sqlite::checkRollbackDatabase(file)) {
+        case sqlite::FileCheck::Database:
+            return StoreOpenError::None;
+        case sqlite::FileCheck::NotDatabase:
+            return StoreOpenError::NotAStore;
+        case sqlite::FileCheck::Unreadable:
+            break;
+    }
+    return StoreOpenError::Inaccessible;
+}
+
 // The identity row of one file ("main" or "memo"); nullopt when the file has none (made before
 // identities, or not by us).
 std::optional<std::string> readIdentity(sqlite3* db, const std::string& schema) {
@@ -213,22 +226,9 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
         return fail(StoreOpenError::InUse);
     }
     const std::filesystem::path edtPath = memoPathFor(edbPath);
-    if (!withoutMemos && !std::filesystem::exists(edtPath, ec) && !ec) {
-        return fail(StoreOpenError::MemoMissing);
-    }
-    std::vector<std::filesystem::path> files{edbPath};
-    if (!withoutMemos) {
-        files.push_back(edtPath);
-    }
-    for (const auto& file : files) {
-        switch (sqlite::checkRollbackDatabase(file)) {
-            case sqlite::FileCheck::Database:
-                break;
-            case sqlite::FileCheck::NotDatabase:
-                return fail(StoreOpenError::NotAStore);
-            case sqlite::FileCheck::Unreadable:
-                return fail(StoreOpenError::Inaccessible);
-        }
+    StoreOpenError error = checkFile(edbPath);
+    if (error != StoreOpenError::None) {
+        return fail(error);
     }
     db = sqlite::open(edbPath, withoutMemos   ? sqlite::OpenMode::ReadOnlyWithScratch
                                : readOnlyOpen ? sqlite::OpenMode::ReadOnly
@@ -237,10 +237,20 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
         return fail(StoreOpenError::Inaccessible);
     }
     // The first read also rolls back a journal that a killed run left behind.
-    StoreOpenError error =
+    error =
         checkFormat(db.get(), "SELECT format, version FROM main.codelark_store", kRecordsFormat);
     if (error != StoreOpenError::None) {
         return fail(error);
+    }
+    // A record file of ours: only now is a missing memo file that and not a damaged store.
+    if (!withoutMemos) {
+        if (!std::filesystem::exists(edtPath, ec) && !ec) {
+            return fail(StoreOpenError::MemoMissing);
+        }
+        error = checkFile(edtPath);
+        if (error != StoreOpenError::None) {
+            return fail(error);
+        }
     }
     if (withoutMemos) {
         if (!attachEmptyMemos()) {

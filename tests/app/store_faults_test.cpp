@@ -10,6 +10,7 @@
 
 #include "app/core/store_faults.h"
 #include "app/core/workbench.h"
+#include "editing/undo_history.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/library/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
@@ -47,7 +48,17 @@ std::string storedTree(const fs::path& edb) {
 
 class StoreFaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { build(); }
+
+    /// A new library of three nodes, 夹 with 甲 and 乙, in place of the one there.
+    void build() {
+        if (bench) {
+            bench->closeDown(window.layout);
+            bench.reset();
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                fs::remove_all(entry.path());
+            }
+        }
         bench = std::make_unique<Workbench>(pathsIn(dir.path()), ui, window);
         bench->openLibraryAtStart();
         CodeLibrary& library = bench->library();
@@ -131,6 +142,70 @@ TEST_F(StoreFaultsTest, ARefusedWriteOfAReadOnlyLibraryIsTheStatusBarsMessage) {
     readOnly.runCommand(CommandId::NewSubroutine);
     EXPECT_EQ(readOnlyUi.statusTexts[2], readOnlyRefusalText());
     EXPECT_EQ(codelark::testing::dumpTree(readOnly.library()), before);
+}
+
+TEST_F(StoreFaultsTest, AnUndoOrRedoWhoseCommitFailsIsReportedAndNothingGetsOutOfStep) {
+    struct Case {
+        const char* what;
+        std::function<void(Workbench&)> act;
+    };
+    const Case cases[] = {
+        {"delete", [](Workbench& b) { b.runCommand(CommandId::DeleteNode); }},
+        {"move down", [](Workbench& b) { b.runCommand(CommandId::MoveDown); }},
+        {"rename", [](Workbench& b) { b.treeEvents().labelEdited(2, gb("改名")); }},
+        {"new node", [](Workbench& b) { b.runCommand(CommandId::NewSubroutine); }},
+        {"convert", [](Workbench& b) { b.runCommand(CommandId::ConvertToDllCommand); }},
+    };
+    const fs::path edb = dir / "Codelark.edb";
+    const auto screenIsStore = [this, &edb] {
+        EXPECT_EQ(codelark::testing::dumpTree(bench->library()), storedTree(edb));
+        const int shown = bench->tree().selected();
+        if (shown > 0) {
+            EXPECT_EQ(ui.code, bench->library().readItemField(shown, kFieldCode));
+        }
+    };
+    for (const Case& c : cases) {
+        for (const CommandId failing : {CommandId::Undo, CommandId::Redo}) {
+            SCOPED_TRACE(std::string(c.what) + (failing == CommandId::Undo ? ", undo" : ", redo"));
+            bench->tree().select(2);
+            const std::string original = storedTree(edb);
+            c.act(*bench);
+            bench->settleStoreFaults();
+            const std::string changed = storedTree(edb);
+            ASSERT_NE(changed, original);
+            if (failing == CommandId::Redo) {
+                bench->runCommand(CommandId::Undo);
+                ASSERT_EQ(storedTree(edb), original);
+            }
+            const std::string before = storedTree(edb);
+            const std::string target = failing == CommandId::Undo ? original : changed;
+            ui.messages.clear();
+            {
+                FileSizeLimit full(0);
+                bench->runCommand(failing);
+            }
+            ASSERT_EQ(ui.messages.size(), 1U);
+            EXPECT_EQ(ui.messages[0].text.rfind(gb("保存失败：磁盘已满或不可写……"), 0), 0U);
+            EXPECT_EQ(storedTree(edb), before);
+            screenIsStore();
+            // With room again the history either still does the step whole or no longer offers
+            // it: never a half step, never a swap against values that are not in place.
+            ui.messages.clear();
+            bench->runCommand(failing);
+            const std::string after = storedTree(edb);
+            EXPECT_TRUE(after == before || after == target) << after;
+            EXPECT_TRUE(ui.messages.empty());
+            screenIsStore();
+            for (const CommandId next : {CommandId::Undo, CommandId::Redo, CommandId::Undo}) {
+                const std::string was = storedTree(edb);
+                bench->runCommand(next);
+                const std::string now = storedTree(edb);
+                EXPECT_TRUE(now == was || now == original || now == changed) << now;
+                screenIsStore();
+            }
+            build();
+        }
+    }
 }
 
 }  // namespace

@@ -122,3 +122,41 @@ def read_only_folder_keeps_its_library(d):
     d.key("Return")
     p.close()
     check(names(p) == library + [(2, 2, "Three")], "library %r" % names(p))
+
+
+@session
+def foreign_memo_file_opens_the_tree_read_only(d):
+    """The .edt of another library put beside this one's .edb: the tree of this library with
+    empty codes, read-only, one message naming both files; nothing moved aside or changed."""
+    p = make_library(d, ["One", "Two"])
+    other = make_library(d, ["Other"])
+    with open(other.file("Codelark.edt"), "rb") as f:
+        foreign = f.read()
+    with open(p.file("Codelark.edt"), "rb") as f:
+        original = f.read()
+    with open(p.file("Codelark.edt"), "wb") as f:
+        f.write(foreign)
+    before = _files(p.dir)
+    p.proc = p.launch()
+    wait_until(lambda: p._main_window(), "a first window")
+    p.window = None
+    p.answer("Return", shot="foreign_memo_1_message")
+    p.find_main_window()
+    d.run("xdotool", "windowactivate", "--sync", p.window, check_rc=False)
+    p.settle(1.5)
+    title = d.window_name(p.window)
+    check("只读" in title, "the title does not say read-only: %r" % title)
+    select(d, 1)
+    p.settle(0.5)
+    shown = _status_strip(p)
+    d.key("Delete")
+    p.settle()
+    check(p.others() == [], "Delete asked something")
+    check(_status_strip(p) != shown, "Delete: the status bar said nothing")
+    d.screenshot("foreign_memo_2_window")
+    p.close()
+    check(_files(p.dir) == before, "the library's files changed")
+    # Its own memo file back: the whole library again, read-write.
+    with open(p.file("Codelark.edt"), "wb") as f:
+        f.write(original)
+    check(names(p) == [ROOT, (2, 2, "One"), (2, 2, "Two")], "library %r" % names(p))

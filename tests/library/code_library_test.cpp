@@ -436,6 +436,7 @@ TEST(CodeLibraryStart, FirstStartCreatesAnEmptyLibrary) {
     EXPECT_TRUE(std::filesystem::exists(dir / "Codelark.edt"));
     // The next start opens what the first one made.
     lib.library.addNode(0, "A", kFolder);
+    lib.store.closeStore();  // one program at a time writes a store
     Library next;
     EXPECT_TRUE(next.library.openOrCreateAtStart(dir / "Codelark.edb").open);
     EXPECT_EQ(next.tree.count(), 2);
