@@ -94,9 +94,19 @@ int runTreeCommand(int argc, char** argv) {
     if (!library.openReadOnly(edb)) {
         switch (store.lastOpenError()) {
             case StoreOpenError::MemoMissing:
-                return fail(shown + ": its .edt file (the codes and remarks) is missing");
             case StoreOpenError::MemoForeign:
-                return fail(shown + ": its .edt file belongs to another library");
+                // The nodes are still worth listing; their codes and remarks show empty.
+                std::fprintf(stderr,
+                             "codelark-cli tree: %s: its .edt file %s; codes and "
+                             "remarks are shown empty\n",
+                             shown.c_str(),
+                             store.lastOpenError() == StoreOpenError::MemoMissing
+                                 ? "is missing"
+                                 : "belongs to another library");
+                if (library.openRecordsOnly(edb)) {
+                    break;
+                }
+                return fail(shown + " cannot be read");
             case StoreOpenError::NotAStore:
                 return fail(shown +
                             " (with its .edt file) is not a Codelark library, or it is "

@@ -136,7 +136,9 @@ def foreign_memo_file_opens_the_tree_read_only(d):
         original = f.read()
     with open(p.file("Codelark.edt"), "wb") as f:
         f.write(foreign)
-    before = _files(p.dir)
+    store = ("Codelark.edb", "Codelark.edt")
+    before = {name: data for name, data in _files(p.dir).items() if name in store}
+    listing = sorted(os.listdir(p.dir))
     p.proc = p.launch()
     wait_until(lambda: p._main_window(), "a first window")
     p.window = None
@@ -155,7 +157,12 @@ def foreign_memo_file_opens_the_tree_read_only(d):
     check(_status_strip(p) != shown, "Delete: the status bar said nothing")
     d.screenshot("foreign_memo_2_window")
     p.close()
-    check(_files(p.dir) == before, "the library's files changed")
+    check({n: d for n, d in _files(p.dir).items() if n in store} == before,
+          "the library's files changed")
+    check([n for n in sorted(os.listdir(p.dir)) if n not in listing] in ([], ["Codelark.ini"]),
+          "files were made beside the library: %r" % sorted(os.listdir(p.dir)))
+    # The command line lists the nodes too.
+    check(names(p) == [ROOT, (2, 2, "One"), (2, 2, "Two")], "library %r" % names(p))
     # Its own memo file back: the whole library again, read-write.
     with open(p.file("Codelark.edt"), "wb") as f:
         f.write(original)
