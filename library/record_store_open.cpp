@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "library/memo_checksums.h"
 #include "library/record_store_impl.h"
 #include "library/store_migrations.h"
 #include "library/stray_journals.h"
@@ -309,10 +310,12 @@ bool RecordStore::Impl::attachEmptyMemos() {
         !sqlite::exec(db.get(), "ATTACH DATABASE ':memory:' AS memo")) {
         return false;
     }
+    // Every table of the memo file that the record file's steps promise, empty.
     return sqlite::exec(db.get(), tableSql(fields, true, "memo.").c_str()) &&
            sqlite::exec(db.get(),
                         "CREATE TABLE memo.codelark_memo_stamps("
-                        "record INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
+                        "record INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)") &&
+           addMemoChecksums(db.get());
 }
 
 StoreOpenError RecordStore::Impl::loadFields() {
