@@ -2,7 +2,16 @@
 
 #include <utility>
 
+#include "library/code_library.h"
+
 namespace codelark::index {
+
+namespace {
+
+// Records read under one read lock of the store: a commit of the program never waits long.
+constexpr std::size_t kRecordsPerReadLock = 256;
+
+}  // namespace
 
 IndexFollower::~IndexFollower() {
     drop();
@@ -103,10 +112,46 @@ bool IndexFollower::write(IndexFile& file, const IndexHandOver& handOver) {
     for (auto it = handOver.changes.begin(); ok && it != handOver.changes.end(); ++it) {
         ok = it->texts ? file.put(it->id, *it->texts) : file.remove(it->id);
     }
-    ok = ok && file.writeStamp(handOver.stamp) && file.commit();
+    ok = ok && (handOver.idsToRead.empty() || putFromStore(file, handOver)) &&
+         file.writeStamp(handOver.stamp) && file.commit();
     if (!ok) {
         file.rollback();
     }
+    return ok;
+}
+
+bool IndexFollower::putFromStore(IndexFile& file, const IndexHandOver& handOver) {
+    // A connection of this thread's own, opened after the commit that named these nodes, so it
+    // reads at least what that commit stored (a later one may already show: the later hand-over
+    // puts the same texts again).
+    RecordStore store;
+    if (!store.openStore(handOver.edbPath, true)) {
+        return false;
+    }
+    const std::vector<std::int64_t>& ids = handOver.idsToRead;
+    std::vector<IndexChange> read;
+    bool ok = true;
+    for (std::size_t first = 0; ok && first < ids.size(); first += kRecordsPerReadLock) {
+        read.clear();
+        {
+            RecordStore::ReadScope lock(store);
+            for (std::size_t i = first; i < ids.size() && i < first + kRecordsPerReadLock; ++i) {
+                const int number = store.recordNumberOfId(ids[i]);
+                if (number < 0 || store.isDeleted(number)) {
+                    read.push_back({ids[i], std::nullopt});
+                    continue;
+                }
+                store.goTo(number);
+                read.push_back(
+                    {ids[i], NodeTexts{store.readText(kFieldName), store.readText(kFieldCode),
+                                       store.readText(kFieldRemark)}});
+            }
+        }
+        for (auto it = read.begin(); ok && it != read.end(); ++it) {
+            ok = it->texts ? file.put(it->id, *it->texts) : file.remove(it->id);
+        }
+    }
+    store.closeStore();
     return ok;
 }
 

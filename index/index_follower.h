@@ -30,6 +30,10 @@ struct IndexChange {
 
 struct IndexHandOver {
     std::vector<IndexChange> changes;
+    /// Nodes whose texts this thread reads from the store itself, after `changes`: a batch paste
+    /// of 100,000 nodes would otherwise hold the window while they are read.
+    std::vector<std::int64_t> idsToRead;
+    std::filesystem::path edbPath;
     StoreStamp stamp;
 };
 
@@ -60,6 +64,7 @@ private:
     void run(std::filesystem::path indexPath);
     void end(bool keepQueued);
     static bool write(IndexFile& file, const IndexHandOver& handOver);
+    static bool putFromStore(IndexFile& file, const IndexHandOver& handOver);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

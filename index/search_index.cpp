@@ -10,6 +10,10 @@ namespace codelark::index {
 
 namespace {
 
+// Up to this many changed nodes are read right after the commit; more (a batch paste) are read by
+// the index's own thread, which is slower to start but keeps the window answering.
+constexpr std::size_t kTextsReadHere = 512;
+
 bool isIndexedField(int field) {
     return field == 0 || field == kFieldName || field == kFieldCode || field == kFieldRemark;
 }
@@ -180,6 +184,11 @@ bool SearchIndex::catchUp() {
                     dirty_.insert(store_->recordId(number));
                 }
             }
+        }
+        if (dirty_.size() > kTextsReadHere) {
+            handOver.idsToRead.assign(dirty_.begin(), dirty_.end());
+            handOver.edbPath = edbPath_;
+            dirty_.clear();
         }
         for (const std::int64_t id : dirty_) {
             const int number = store_->recordNumberOfId(id);

@@ -123,6 +123,11 @@ TEST(QuickFindDifferentialTest, IndexFollowsEveryWrite) {
         ASSERT_EQ(index.state(), SearchIndex::State::Ready);
         expectSameAsScan(lib, index, random, 10);
     }
+    // A command that adds many nodes at once (a batch paste): the index's own thread reads them.
+    random.fill(lib, 700);
+    index.waitForBuild();
+    ASSERT_EQ(index.state(), SearchIndex::State::Ready);
+    expectSameAsScan(lib, index, random, 40);
     // A purge renumbers the records; the index keys nodes by record id and drops the gone ones.
     lib.store.purgeDeleted();
     lib.library.loadTree();
