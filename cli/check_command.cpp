@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cli/cli_commands.h"
+#include "cli/library_reading.h"
 #include "library/code_library.h"
 #include "library/record_store.h"
 #include "library/tree_model.h"
@@ -18,11 +19,6 @@ namespace codelark::cli {
 namespace {
 
 constexpr int kDamageFound = 3;
-
-std::string pathUtf8(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "codelark-cli check: %s\n", message.c_str());
@@ -36,21 +32,12 @@ int runCheckCommand(int argc, char** argv) {
         std::fputs("usage: codelark-cli check DIR\n", stderr);
         return 2;
     }
-    const std::filesystem::path edb = std::filesystem::path(argv[0]) / "Codelark.edb";
-    const std::string shown = pathUtf8(edb);
-    std::error_code ec;
-    if (!std::filesystem::exists(edb, ec)) {
-        return fail("no library at " + shown);
+    ReadLibrary lib;
+    if (const std::optional<std::string> problem = openLibraryToRead(argv[0], lib)) {
+        return fail(*problem);
     }
-    RecordStore store;
-    TreeModel tree;
-    CodeLibrary library(store, tree);
-    if (!library.openReadOnly(edb)) {
-        return fail(shown + (store.lastOpenError() == StoreOpenError::NotAStore
-                                 ? " (with its .edt file) is not a Codelark library, or it is "
-                                   "damaged"
-                                 : " cannot be read"));
-    }
+    RecordStore& store = lib.store;
+    const TreeModel& tree = lib.tree;
     int texts = 0;
     int damaged = 0;
     const RecordStore::ReadScope oneReadLock(store);

@@ -11,6 +11,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/library_reading.h"
 #include "index/quick_find.h"
 #include "index/search_index.h"
 #include "library/code_library.h"
@@ -81,19 +82,14 @@ int runSearchCommand(int argc, char** argv) {
     if (count != 2) {
         return usage();
     }
-    const std::filesystem::path edb = std::filesystem::path(positional[0]) / "Codelark.edb";
-    const std::u8string shownU8 = edb.u8string();
-    const std::string shown(shownU8.begin(), shownU8.end());
-    std::error_code ec;
-    if (!std::filesystem::exists(edb, ec)) {
-        return fail("no library at " + shown);
+    ReadLibrary lib;
+    if (const std::optional<std::string> problem = openLibraryToRead(positional[0], lib)) {
+        return fail(*problem);
     }
-    RecordStore store;
-    TreeModel tree;
-    CodeLibrary library(store, tree);
-    if (!library.openReadOnly(edb)) {
-        return fail(shown + " cannot be read as a Codelark library");
-    }
+    const std::string shown = pathUtf8(std::filesystem::path(positional[0]) / "Codelark.edb");
+    RecordStore& store = lib.store;
+    TreeModel& tree = lib.tree;
+    CodeLibrary& library = lib.library;
     index::SearchIndex searchIndex;
     searchIndex.attach(store, index::SearchIndex::Build::AtOnce);
     if (searchIndex.state() != index::SearchIndex::State::Ready) {

@@ -9,6 +9,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
+#include "cli/library_reading.h"
 #include "library/code_library.h"
 #include "library/record_store.h"
 #include "library/tree_model.h"
@@ -53,11 +54,6 @@ std::string plainEscaped(std::string_view utf8) {
     return out;
 }
 
-std::string pathUtf8(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
-
 int fail(const std::string& message) {
     std::fprintf(stderr, "codelark-cli tree: %s\n", message.c_str());
     return 1;
@@ -82,42 +78,17 @@ int runTreeCommand(int argc, char** argv) {
         std::fputs("usage: codelark-cli tree DIR [--json]\n", stderr);
         return 2;
     }
-    const std::filesystem::path edb = std::filesystem::path(dirArg) / "Codelark.edb";
-    const std::string shown = pathUtf8(edb);
-    std::error_code ec;
-    if (!std::filesystem::exists(edb, ec)) {
-        return fail("no library at " + shown);
+    ReadLibrary lib;
+    std::string memoLost;
+    if (const std::optional<std::string> problem = openLibraryToRead(dirArg, lib, &memoLost)) {
+        return fail(*problem);
     }
-    RecordStore store;
-    TreeModel tree;
-    CodeLibrary library(store, tree);
-    if (!library.openReadOnly(edb)) {
-        switch (store.lastOpenError()) {
-            case StoreOpenError::MemoMissing:
-            case StoreOpenError::MemoForeign:
-                // The nodes are still worth listing; their codes and remarks show empty.
-                std::fprintf(stderr,
-                             "codelark-cli tree: %s: its .edt file %s; codes and "
-                             "remarks are shown empty\n",
-                             shown.c_str(),
-                             store.lastOpenError() == StoreOpenError::MemoMissing
-                                 ? "is missing"
-                                 : "belongs to another library");
-                if (library.openRecordsOnly(edb)) {
-                    break;
-                }
-                return fail(shown + " cannot be read");
-            case StoreOpenError::NotAStore:
-                return fail(shown +
-                            " (with its .edt file) is not a Codelark library, or it is "
-                            "damaged");
-            default:
-                return fail(shown +
-                            " cannot be read: it is locked, not readable for this user, or "
-                            "was left in the middle of a write by a killed run (starting "
-                            "Codelark once recovers it)");
-        }
+    if (!memoLost.empty()) {
+        std::fprintf(stderr, "codelark-cli tree: %s\n", memoLost.c_str());
     }
+    const std::string shown = pathUtf8(std::filesystem::path(dirArg) / "Codelark.edb");
+    TreeModel& tree = lib.tree;
+    CodeLibrary& library = lib.library;
 
     std::string out;
     if (json) {
