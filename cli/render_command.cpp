@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_commands.h"
@@ -82,6 +83,9 @@ int runRenderCommand(int argc, char** argv) {
     }
     // The bytes go in as they are, line ends included, as the edit box hands them over.
     IdeRenderer renderer;
+    // The page goes out as it is read back: a huge source's page is never held whole.
+    std::FILE* spill = std::tmpfile();
+    renderer.spillCodeInto(spill);
     if (utf8) {
         input = text::fromUtf8(input);
     }
@@ -90,12 +94,18 @@ int runRenderCommand(int argc, char** argv) {
     } else {
         renderer.loadAnySource(input, options);
     }
-    std::vector<OutlineEntry> noOutline;
-    const std::string page = renderer.renderPage(credit, sourceBox, noOutline, false);
-    const std::string converted = utf8 ? text::toUtf8(page) : std::string();
-    const std::string& output = utf8 ? converted : page;
-    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() ||
-        std::fflush(stdout) != 0) {
+    bool written = true;
+    const bool replayed =
+        renderer.writePage(credit, sourceBox, [utf8, &written](std::string_view piece) {
+            // Every piece ends at a tag or a whole fragment, so each converts on its own.
+            const std::string converted = utf8 ? text::toUtf8(piece) : std::string();
+            const std::string_view out = utf8 ? std::string_view(converted) : piece;
+            written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+        });
+    if (spill != nullptr) {
+        std::fclose(spill);
+    }
+    if (!replayed || !written || std::fflush(stdout) != 0) {
         std::fputs("codelark-cli render: cannot write the page\n", stderr);
         return 1;
     }

@@ -18,16 +18,6 @@ namespace {
 constexpr std::size_t kMainHtmlPerSourceByte = 5;
 
 // The page's fragments after the main one, in page order, each preceded by "<br />".
-void appendPiece(std::string& page, std::string_view piece, bool& dropBreak) {
-    if (dropBreak) {
-        // With no main fragment the page does not start with a line break.
-        const std::size_t drop = std::min(piece.size(), html::kBreak.size());
-        piece.remove_prefix(drop);
-        dropBreak = drop < html::kBreak.size();
-    }
-    page.append(piece);
-}
-
 void closeFragment(std::string& fragment) {
     const std::string_view end = html::kTableEnd;
     if (fragment.size() < end.size() ||
@@ -61,7 +51,10 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
 
     options_ = options;
     scratch_.clear();
-    resetWithRoom(mainHtml_, sourceText.size() * kMainHtmlPerSourceByte);
+    spill_.reset();
+    fatalBeforeSpill_ = false;
+    resetWithRoom(mainHtml_, spill_.active() ? std::size_t{1} << 20
+                                             : sourceText.size() * kMainHtmlPerSourceByte);
     librariesHtml_.clear();
     libraryRowsHtml_.clear();
     dataTypesHtml_.clear();
@@ -89,10 +82,13 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
             break;
         }
         scratch_.clear();
+        relieveCode();
     }
     cursor_.line = {};
 
-    if (fatal_) {
+    if (fatal_ && spill_.spilled() > 0) {
+        fatalBeforeSpill_ = true;
+    } else if (fatal_) {
         mainHtml_.insert(0, html::fatalBlock());
     } else if (!libraryRowsHtml_.empty()) {
         librariesHtml_.append(html::libraryHead());
@@ -174,51 +170,84 @@ void IdeRenderer::closeOpenTables() {
 
 std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
                                     std::vector<OutlineEntry>& outlineOut, bool wantOutline) {
+    // Room for the whole page at once: growing by doubling would write big pages twice.
+    std::size_t size = spill_.spilled() + mainHtml_.size() + librariesHtml_.size() +
+                       sourceBoxText_.size() + html::sourceBoxHead().size() +
+                       html::creditBlock().size() + html::fatalBlock().size() + 1024;
+    for (const std::string* fragment :
+         {&globalsHtml_, &dataTypesHtml_, &dllHtml_, &constantsHtml_, &imagesHtml_, &soundsHtml_}) {
+        size += fragment->size() + html::kBreak.size();
+    }
+    std::string page;
+    resetWithRoom(page, size);
+    writePage(showCredit, showSourceBox, [&page](std::string_view piece) { page.append(piece); });
+    if (wantOutline) {
+        outlineOut = outline_;
+    }
+    return page;
+}
+
+bool IdeRenderer::writePage(bool showCredit, bool showSourceBox,
+                            const std::function<void(std::string_view)>& sink) {
     const bool withSourceBox = showSourceBox && !fatal_;
     const bool withCredit = showCredit && !fatal_;
     // Page order: the code, then the declaration tables grouped by kind.
     const std::initializer_list<std::string*> fragments = {
         &globalsHtml_, &dataTypesHtml_, &dllHtml_, &constantsHtml_, &imagesHtml_, &soundsHtml_};
-    std::size_t size = mainHtml_.size() + librariesHtml_.size() + 7 * html::kBreak.size();
     for (std::string* fragment : fragments) {
         if (!fragment->empty()) {
             closeFragment(*fragment);
         }
-        size += fragment->size();
     }
-
-    if (withSourceBox) {
-        size += html::sourceBoxHead().size() + sourceBoxText_.size() + html::kSourceBoxTail.size();
+    bool dropBreak = !fatalBeforeSpill_ && spill_.spilled() == 0 && mainHtml_.empty();
+    const auto put = [&sink, &dropBreak](std::string_view piece) {
+        if (dropBreak) {
+            // With no code fragment the page does not start with a line break.
+            const std::size_t drop = std::min(piece.size(), html::kBreak.size());
+            piece.remove_prefix(drop);
+            dropBreak = drop < html::kBreak.size();
+        }
+        if (!piece.empty()) {
+            sink(piece);
+        }
+    };
+    if (fatalBeforeSpill_) {
+        sink(html::fatalBlock());
     }
-    if (withCredit) {
-        size += html::creditBlock().size();
+    const bool replayed = spill_.replay(sink);
+    if (!mainHtml_.empty()) {
+        sink(mainHtml_);
     }
-    std::string page;
-    resetWithRoom(page, size);
-    page.append(mainHtml_);
-    bool dropBreak = mainHtml_.empty();
     for (const std::string* fragment : fragments) {
         if (!fragment->empty()) {
-            appendPiece(page, html::kBreak, dropBreak);
-            appendPiece(page, *fragment, dropBreak);
+            put(html::kBreak);
+            put(*fragment);
         }
     }
     if (!librariesHtml_.empty()) {
-        appendPiece(page, html::kBreak, dropBreak);
-        appendPiece(page, librariesHtml_, dropBreak);
+        put(html::kBreak);
+        put(librariesHtml_);
     }
     if (withSourceBox) {
-        appendPiece(page, html::sourceBoxHead(), dropBreak);
-        appendPiece(page, sourceBoxText_, dropBreak);
-        appendPiece(page, html::kSourceBoxTail, dropBreak);
+        put(html::sourceBoxHead());
+        put(sourceBoxText_);
+        put(html::kSourceBoxTail);
     }
     if (withCredit) {
-        appendPiece(page, html::creditBlock(), dropBreak);
+        put(html::creditBlock());
     }
-    if (wantOutline) {
-        outlineOut = outline_;
-    }
-    return page;
+    return replayed;
+}
+
+void IdeRenderer::spillCodeInto(std::FILE* file, std::size_t bytes) {
+    spill_.use(file, bytes);
+}
+
+void IdeRenderer::relieveCode() {
+    // The code fragment only grows at its end; what lies before its last line is never read
+    // again while loading (the longest look back is a table end).
+    constexpr std::size_t kKeep = 256;
+    spill_.relieve(mainHtml_, kKeep);
 }
 
 std::string IdeRenderer::renderForView(std::string_view sourceText) {

@@ -5,11 +5,14 @@
 // for the whole run; loadSource parses a text into fragments, renderPage joins them.
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "render/page_spill.h"
 #include "render/statement_row.h"
 
 namespace codelark {
@@ -45,6 +48,15 @@ public:
     /// and constants fragments when they are left open, so a second call gives the same page.
     std::string renderPage(bool showCredit, bool showSourceBox,
                            std::vector<OutlineEntry>& outlineOut, bool wantOutline);
+
+    /// Hands the page of the last load to `sink` piece by piece, the same bytes renderPage joins;
+    /// false when what was spilled could not be read back.
+    bool writePage(bool showCredit, bool showSourceBox,
+                   const std::function<void(std::string_view)>& sink);
+
+    /// From the next load on, moves the code fragment into `file` whenever it grows past
+    /// `bytes`, so the page of a huge text is never held whole (writePage reads it back).
+    void spillCodeInto(std::FILE* file, std::size_t bytes = std::size_t{8} << 20);
 
     /// What the main window writes to the page file for a code text: loadAnySource with
     /// declarationsOnly off, then renderPage(false, true, <empty>, false).
@@ -159,6 +171,9 @@ private:
     std::vector<std::string> libraryTable_;
     std::unordered_map<std::string, std::string> libraryNames_;  // key to display name
     bool fatal_ = false;
+    PageSpill spill_;
+    bool fatalBeforeSpill_ = false;  // the fatal block goes before the spilled code fragment
+    void relieveCode();
     SectionFlags sections_;
     LineScratch scratch_;
     Cursor cursor_;

@@ -55,6 +55,8 @@ void IdeRenderer::loadRescued(std::string_view sourceText) {
     }
     outline_.clear();
     fatal_ = false;
+    spill_.reset();
+    fatalBeforeSpill_ = false;
     sections_ = SectionFlags{};
     rescue_ = RescueState{};
     scratch_.clear();
@@ -76,6 +78,7 @@ void IdeRenderer::loadRescued(std::string_view sourceText) {
         cursor_.line = line;
         handleRescuedLine(line);
         scratch_.clear();
+        relieveCode();
     }
     cursor_.line = {};
     closeRescuedTables();

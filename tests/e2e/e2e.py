@@ -1002,7 +1002,7 @@ def fault_full_disk(d):
         print("skipped: mounting a small tmpfs needs root")
         return
     mount = tempfile.mkdtemp(prefix="codelark-full-")
-    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=48m", "tmpfs", mount],
+    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=160m", "tmpfs", mount],
                        capture_output=True)
     if r.returncode != 0:
         print("skipped: no tmpfs here")
