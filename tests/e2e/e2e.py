@@ -313,6 +313,9 @@ def remark_edit(d):
     d.screenshot("dialog_remark_input")
     d.key("ctrl+Return")
     p.gone(box)
+    # The next keys go to the tree: on a loaded machine the focus comes back a moment later.
+    wait_until(lambda: d.xdo("getactivewindow", check_rc=False) == [p.window],
+               "the main window to take the keys again")
     # By the menu "&B.备注..." on a right-clicked row, confirmed by the button's key.
     select(d, 2)
     p.menu(["b"])
