@@ -20,23 +20,20 @@ std::optional<std::string> openLibraryToRead(const std::filesystem::path& dir, R
     }
     switch (lib.store.lastOpenError()) {
         case StoreOpenError::MemoMissing:
-        case StoreOpenError::MemoForeign:
+        case StoreOpenError::MemoForeign: {
+            const std::string what = lib.store.lastOpenError() == StoreOpenError::MemoMissing
+                                         ? "its .edt file is missing"
+                                         : "its .edt file belongs to another library";
             if (memoLostNote == nullptr) {
-                return shown + " cannot be read: its .edt file " +
-                       (lib.store.lastOpenError() == StoreOpenError::MemoMissing
-                            ? "is missing"
-                            : "belongs to another library");
+                return shown + " cannot be read: " + what;
             }
             // The nodes are still worth listing; their codes and remarks show empty.
-            *memoLostNote = shown + ": its .edt file " +
-                            (lib.store.lastOpenError() == StoreOpenError::MemoMissing
-                                 ? "is missing"
-                                 : "belongs to another library") +
-                            "; codes and remarks are shown empty";
+            *memoLostNote = shown + ": " + what + "; codes and remarks are shown empty";
             if (lib.library.openRecordsOnly(edb)) {
                 return std::nullopt;
             }
             return shown + " cannot be read";
+        }
         case StoreOpenError::NotAStore:
             return shown + " (with its .edt file) is not a Codelark library, or it is damaged";
         default:
