@@ -301,9 +301,9 @@ MESSAGE_TITLE = "信息："
 def remark_edit(d):
     p = subroutine_and_other(d)
     # By the key: a two-line remark, its second line pasted in Chinese, confirmed by Ctrl+Enter.
+    p.take_keys()
     select(d, 1)
-    d.key("ctrl+b")
-    box = p.window_named(INPUT_TITLE)
+    box = p.open_window(INPUT_TITLE, lambda: d.key("ctrl+b"))
     d.type("line one")
     d.key("Return")
     d.set_clipboard("第二行备注".encode("utf-8"))
@@ -314,12 +314,10 @@ def remark_edit(d):
     d.key("ctrl+Return")
     p.gone(box)
     # The next keys go to the tree: on a loaded machine the focus comes back a moment later.
-    wait_until(lambda: d.xdo("getactivewindow", check_rc=False) == [p.window],
-               "the main window to take the keys again")
+    p.take_keys()
     # By the menu "&B.备注..." on a right-clicked row, confirmed by the button's key.
     select(d, 2)
-    p.menu(["b"])
-    box = p.window_named(INPUT_TITLE)
+    box = p.open_window(INPUT_TITLE, lambda: p.menu(["b"]))
     d.type("menu remark")
     d.key("alt+1")
     p.gone(box)
@@ -335,9 +333,9 @@ def remark_edit(d):
 
     # After a restart the window shows the stored remark; cancel and a declined close keep it.
     p.start()
+    p.take_keys()
     select(d, 1)
-    d.key("ctrl+b")
-    box = p.window_named(INPUT_TITLE)
+    box = p.open_window(INPUT_TITLE, lambda: d.key("ctrl+b"))
     d.set_clipboard(b"before")
     p.window_named(INPUT_TITLE)
     d.key("ctrl+a", "ctrl+c")
@@ -347,8 +345,7 @@ def remark_edit(d):
     d.type("junk")
     d.key("alt+2")
     p.gone(box)
-    d.key("ctrl+b")
-    box = p.window_named(INPUT_TITLE)
+    box = p.open_window(INPUT_TITLE, lambda: d.key("ctrl+b"))
     d.type("more junk")
     d.key("alt+F4")
     question = p.window_named(MESSAGE_TITLE)
@@ -362,9 +359,9 @@ def remark_edit(d):
     d.key("Return")  # Yes: the changes are given up
     p.gone(box)
     # Emptied and confirmed: the remark becomes empty.
+    p.take_keys()
     select(d, 2)
-    d.key("ctrl+b")
-    box = p.window_named(INPUT_TITLE)
+    box = p.open_window(INPUT_TITLE, lambda: d.key("ctrl+b"))
     d.key("ctrl+a", "Delete", "ctrl+Return")
     p.gone(box)
     p.close()

@@ -354,6 +354,31 @@ class Program:
                    "the window %s to take the keys" % title)
         return window
 
+    def take_keys(self):
+        """Gives the main window the focus and waits until it has it."""
+        self.display.run("xdotool", "windowactivate", "--sync", self.window, check_rc=False)
+        wait_until(lambda: self.display.xdo("getactivewindow", check_rc=False) == [self.window],
+                   "the main window to take the keys")
+
+    def open_window(self, title, act, tries=3, patience=15):
+        """Does `act` on the main window until a window titled `title` opens, and returns it.
+        On a loaded machine the window manager may hand the focus back to the main window
+        only after keys were sent, and those keys are lost: then nothing opens, whatever
+        else did (a menu) is closed with Escape, and the action is done again."""
+        for attempt in range(tries):
+            self.take_keys()
+            act()
+            try:
+                return self.window_named(title, patience)
+            except Failure:
+                if attempt == tries - 1:
+                    raise
+            for _ in range(5):
+                if not self.others():
+                    break
+                self.display.key("Escape")
+                time.sleep(0.5)
+
     def gone(self, window, what="the window to close"):
         wait_until(lambda: window not in self.display.visible_windows(self.proc.pid), what)
         time.sleep(0.3)
