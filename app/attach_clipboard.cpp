@@ -1,7 +1,7 @@
 #include <QListWidget>
 
-#include "app/core/command_id.h"
-#include "app/core/workbench.h"
+#include "app/commands/command_id.h"
+#include "app/startup/app_session.h"
 #include "app/widget_seams.h"
 #include "clipboard/widgets/clip_list_adapter.h"
 
@@ -30,11 +30,13 @@ CommandId commandOf(clipboard::ClipListCommand command) {
 }  // namespace
 
 void attachClipboardWidgets(WidgetSeams& seams) {
-    Workbench& bench = seams.bench;
+    AppSession& session = seams.session;
     // The list's menu and keys run through the command table, like the tool bar's copy button.
     new clipboard::ClipListAdapter(
-        &seams.clipList, bench.clipArea(),
-        [&bench](clipboard::ClipListCommand command) { bench.commands().run(commandOf(command)); },
+        &seams.clipList, session.clipArea(),
+        [&session](clipboard::ClipListCommand command) {
+            session.commands().run(commandOf(command));
+        },
         &seams.clipList);
 }
 

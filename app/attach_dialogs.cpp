@@ -1,7 +1,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "app/widget_seams.h"
 #include "dialogs/widgets/file_dialog_chooser.h"
 #include "dialogs/widgets/text_input_window_service.h"
@@ -13,17 +13,17 @@ namespace {
 /// Keeps the text input service, with its file dialogs, as long as the main window lives.
 class TextInputAttachment final : public QObject {
 public:
-    TextInputAttachment(QWidget& mainWindow, UserInterface& ui, Workbench& bench)
+    TextInputAttachment(QWidget& mainWindow, UserInterface& ui, AppSession& session)
         : QObject(&mainWindow),
-          bench_(bench),
+          session_(session),
           files_(&mainWindow),
           service_(&mainWindow, files_, ui) {
-        bench_.setTextInput(&service_);
+        session_.setTextInput(&service_);
     }
-    ~TextInputAttachment() override { bench_.setTextInput(nullptr); }
+    ~TextInputAttachment() override { session_.setTextInput(nullptr); }
 
 private:
-    Workbench& bench_;
+    AppSession& session_;
     dialogs::FileDialogChooser files_;
     dialogs::TextInputWindowService service_;
 };
@@ -31,7 +31,7 @@ private:
 }  // namespace
 
 void attachDialogWidgets(WidgetSeams& seams) {
-    new TextInputAttachment(seams.mainWindow, seams.ui, seams.bench);
+    new TextInputAttachment(seams.mainWindow, seams.ui, seams.session);
 }
 
 }  // namespace codelark::app

@@ -1,6 +1,6 @@
 #include <QObject>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "app/widget_seams.h"
 #include "search/run_search.h"
 #include "search/widgets/find_window_controller.h"
@@ -8,15 +8,16 @@
 namespace codelark::app {
 
 void attachSearchWidgets(WidgetSeams& seams) {
-    Workbench& bench = seams.bench;
+    AppSession& session = seams.session;
     // The window's own button searches like find next does.
     auto* controller = new search::FindWindowController(
-        &seams.mainWindow, bench.findOptions(), bench.settings(), seams.ui, [&bench] {
-            search::findAndShow(bench.workspace(), bench.findOptions(), bench.searchMatcher(),
-                                &bench.findCandidates());
+        &seams.mainWindow, session.findOptions(), session.settings(), seams.ui, [&session] {
+            search::findAndShow(session.commandContext(), session.findOptions(),
+                                session.searchMatcher(), &session.findCandidates());
         });
-    bench.setFindWindow(controller);
-    QObject::connect(controller, &QObject::destroyed, [&bench] { bench.setFindWindow(nullptr); });
+    session.setFindWindow(controller);
+    QObject::connect(controller, &QObject::destroyed,
+                     [&session] { session.setFindWindow(nullptr); });
 }
 
 }  // namespace codelark::app

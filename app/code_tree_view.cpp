@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
-#include "app/core/key_map.h"
+#include "app/commands/key_map.h"
 #include "app/tree_item_model.h"
 
 namespace codelark::app {

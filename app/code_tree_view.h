@@ -7,7 +7,7 @@
 
 #include <QTreeView>
 
-#include "app/core/command_id.h"
+#include "app/commands/command_id.h"
 #include "library/tree_model.h"
 
 namespace codelark::app {

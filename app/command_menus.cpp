@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "app/core/tool_bar_table.h"
+#include "app/commands/tool_bar_table.h"
 #include "app/image_list.h"
 #include "dialogs/widgets/qt_text.h"
 

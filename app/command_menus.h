@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "app/core/command_id.h"
-#include "app/core/menu_table.h"
+#include "app/commands/command_id.h"
+#include "app/commands/menu_table.h"
 
 class QMenu;
 class QAction;

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/library_preload.h"
 #include "app/main_window.h"
 #include "app/page_view.h"
 #include "app/platform.h"
 #include "app/program_location.h"
 #include "app/qt_translations.h"
 #include "app/single_instance.h"
+#include "app/startup/library_preload.h"
 #include "library/store_file_lock.h"
 
 namespace {

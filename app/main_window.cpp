@@ -14,25 +14,25 @@
 #include "app/code_editor.h"
 #include "app/code_tree_view.h"
 #include "app/command_menus.h"
-#include "app/core/about_text.h"
-#include "app/core/settings_keys.h"
-#include "app/core/workbench.h"
 #include "app/image_list.h"
 #include "app/page_view.h"
 #include "app/quick_find_box.h"
 #include "app/splitter_handle.h"
+#include "app/startup/about_text.h"
+#include "app/startup/app_session.h"
 #include "app/status_strip.h"
 #include "app/tray_icon.h"
 #include "app/tree_item_model.h"
 #include "app/widget_seams.h"
 #include "dialogs/widgets/qt_text.h"
+#include "library/settings_keys.h"
 #include "text/gb_literal.h"
 
 namespace codelark::app {
 
 MainWindow::MainWindow(MainWindowOptions options)
     : QWidget(nullptr), options_(std::move(options)), images_(std::make_unique<ImageList>()) {
-    bench_ = std::make_unique<Workbench>(
+    session_ = std::make_unique<AppSession>(
         options_.paths, *this, *this,
         options_.preloader ? options_.preloader->take() : std::unique_ptr<OpenedLibrary>());
     options_.preloader.reset();
@@ -42,8 +42,8 @@ MainWindow::MainWindow(MainWindowOptions options)
 
 MainWindow::~MainWindow() {
     runClosingSequence();
-    bench_->onPagePublished({});  // the page view goes with the children
-    // Every child may listen to the bench's objects: the children go first.
+    session_->onPagePublished({});  // the page view goes with the children
+    // Every child may listen to the session's objects: the children go first.
     while (!children().isEmpty()) {
         delete children().constFirst();
     }
@@ -58,15 +58,15 @@ void MainWindow::buildWidgets() {
     toolBar_ = new CommandToolBar(
         *images_, *menus_, [this](CommandId command) { runCommand(command); }, this);
 
-    treeModel_ = new TreeItemModel(bench_->tree(), *images_, this);
+    treeModel_ = new TreeItemModel(session_->tree(), *images_, this);
     treeModel_->setLabelEditedHandler([this](int item, const std::string& text) {
-        if (bench_->treeEvents().labelEdited) {
-            bench_->treeEvents().labelEdited(item, text);
+        if (session_->treeEvents().labelEdited) {
+            session_->treeEvents().labelEdited(item, text);
         } else {
-            bench_->tree().setText(item, text);
+            session_->tree().setText(item, text);
         }
     });
-    tree_ = new CodeTreeView(bench_->tree(), *treeModel_, this);
+    tree_ = new CodeTreeView(session_->tree(), *treeModel_, this);
     tree_->setObjectName(QStringLiteral("树型框"));
     connect(tree_, &CodeTreeView::commandRequested, this, &MainWindow::runCommand);
     connect(tree_, &CodeTreeView::menuRequested, this, &MainWindow::showFileMenu);
@@ -103,13 +103,13 @@ void MainWindow::buildWidgets() {
     tabs_->addTab(clipList_, dialogs::toQString(GB("剪辑区")));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (settingTab_ == 0) {
-            bench_->tabChosen(tab);
+            session_->tabChosen(tab);
         }
     });
     connect(editor_, &CodeEditor::textChanged, this, &MainWindow::codeTextChanged);
-    connect(editor_, &CodeEditor::editRefused, this, [this] { bench_->refuseWrite(); });
+    connect(editor_, &CodeEditor::editRefused, this, [this] { session_->refuseWrite(); });
     // At once after a page written on this thread; queued after one made in the background.
-    bench_->onPagePublished([this] {
+    session_->onPagePublished([this] {
         QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::AutoConnection);
     });
 
@@ -119,13 +119,13 @@ void MainWindow::buildWidgets() {
     status_ = new StatusStrip(*images_, this);
     status_->setObjectName(QStringLiteral("状态条"));
 
-    WidgetSeams seams{*this, *tabs_, *clipList_, *bench_, *this};
+    WidgetSeams seams{*this, *tabs_, *clipList_, *session_, *this};
     attachClipboardWidgets(seams);
     attachSearchWidgets(seams);
     attachDialogWidgets(seams);
 
     // Ctrl+P wherever the focus is in the window, the code view included.
-    quickFind_ = new QuickFindBox(*bench_, *images_, tree_, this);
+    quickFind_ = new QuickFindBox(*session_, *images_, tree_, this);
     auto* quickFindKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     quickFindKey->setContext(Qt::WindowShortcut);
     connect(quickFindKey, &QShortcut::activated, quickFind_, &QuickFindBox::open);
@@ -135,14 +135,14 @@ void MainWindow::start() {
     setOuterGeometry(kFormGeometry);
     splitterLeft_ = kFormSplitterLeft;
 
-    bench_->openLibraryAtStart();
-    if (bench_->store().isReadOnly()) {
+    session_->openLibraryAtStart();
+    if (session_->store().isReadOnly()) {
         setWindowTitle(dialogs::toQString(readOnlyWindowTitle()));
         // Typing that could never be stored is refused as it is typed, not at the next node.
         editor_->setReadOnly(true);
     }
-    bench_->restoreSelection();
-    bench_->readSearchOptions();
+    session_->restoreSelection();
+    session_->readSearchOptions();
     restoreLayout();
     runLayout();
     restoreEditorZoom();
@@ -156,7 +156,7 @@ void MainWindow::start() {
         if (commandsRunning_ > 0) {
             return;
         }
-        if (!bench_->runIdleWork()) {
+        if (!session_->runIdleWork()) {
             idleTimer_->stop();
         }
     });
@@ -181,9 +181,9 @@ void MainWindow::start() {
 }
 
 void MainWindow::runCommand(CommandId command) {
-    if (!bench_->isClosed()) {
+    if (!session_->isClosed()) {
         ++commandsRunning_;
-        bench_->runCommand(command);
+        session_->runCommand(command);
         --commandsRunning_;
         scheduleIdleWork();
     }
@@ -193,33 +193,33 @@ void MainWindow::storeWriteProblem() {
     // Settled once the event that wrote (a rename, a selection change) has ended; a running
     // command settles it itself when it ends.
     QTimer::singleShot(0, this, [this] {
-        if (commandsRunning_ == 0 && bench_) {
-            bench_->settleStoreFaults();
+        if (commandsRunning_ == 0 && session_) {
+            session_->settleStoreFaults();
         }
     });
 }
 
 void MainWindow::scheduleIdleWork() {
-    if (idleTimer_ != nullptr && !idleTimer_->isActive() && bench_->hasIdleWork()) {
+    if (idleTimer_ != nullptr && !idleTimer_->isActive() && session_->hasIdleWork()) {
         idleTimer_->start();
     }
 }
 
 void MainWindow::restoreEditorZoom() {
-    SettingsFile& settings = bench_->settings();
+    SettingsFile& settings = session_->settings();
     editor_->setZoomSteps(settings.readInteger(keys::editorSection(), keys::editorZoom(), 0));
     connect(editor_, &CodeEditor::zoomStepsChanged, this, [this](int steps) {
-        bench_->settings().writeInteger(keys::editorSection(), keys::editorZoom(), steps);
+        session_->settings().writeInteger(keys::editorSection(), keys::editorZoom(), steps);
     });
 }
 
 void MainWindow::codeTextChanged() {
-    bench_->publishPage();  // the page view hears of it when the page is in the file
+    session_->publishPage();  // the page view hears of it when the page is in the file
     if (editPauseTimer_ == nullptr) {
         return;
     }
     // Showing another node has just stored the edits of the one before.
-    if (bench_->nodeDisplay().isShowing()) {
+    if (session_->nodeDisplay().isShowing()) {
         editPauseTimer_->stop();
     } else {
         editPauseTimer_->start();
@@ -232,11 +232,11 @@ void MainWindow::storeEditedCode() {
         editPauseTimer_->start();
         return;
     }
-    bench_->storeEditedCode();
+    session_->storeEditedCode();
 }
 
 void MainWindow::showFileMenu(const QPoint& globalPos) {
-    const editing::UndoHistory& history = bench_->history();
+    const editing::UndoHistory& history = session_->history();
     if (QAction* undo = menus_->action(CommandId::Undo)) {
         undo->setText(dialogs::toQString(history.undoCaption()));
         undo->setEnabled(history.canUndo());
@@ -261,8 +261,8 @@ void MainWindow::bringToFront() {
 }
 
 void MainWindow::runClosingSequence() {
-    if (bench_ && !bench_->isClosed()) {
-        bench_->closeDown(layoutState());
+    if (session_ && !session_->isClosed()) {
+        session_->closeDown(layoutState());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: tool bar, tree view, splitter, the tabs "文本显示", "网页显示" and "剪辑区"
 // (edit box, web view, clip list) and the status bar. It is the Qt side of the program's
-// UserInterface and WindowControls; everything it does beyond showing goes through its Workbench.
+// UserInterface and WindowControls; everything it does beyond showing goes through its AppSession.
 // Creating it runs the start steps; closing it (or destroying it) runs the closing sequence.
 
 #include <QElapsedTimer>
@@ -11,11 +11,11 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/command_id.h"
-#include "app/core/library_preload.h"
-#include "app/core/program_paths.h"
-#include "app/core/window_controls.h"
-#include "app/core/window_layout.h"
+#include "app/commands/command_id.h"
+#include "app/layout/window_controls.h"
+#include "app/layout/window_layout.h"
+#include "app/startup/library_preload.h"
+#include "app/startup/program_paths.h"
 #include "library/user_interface.h"
 
 class QListWidget;
@@ -35,7 +35,7 @@ class SplitterHandle;
 class StatusStrip;
 class TrayIcon;
 class TreeItemModel;
-class Workbench;
+class AppSession;
 
 struct MainWindowOptions {
     ProgramPaths paths;
@@ -64,7 +64,7 @@ public:
     explicit MainWindow(MainWindowOptions options);
     ~MainWindow() override;
 
-    Workbench& bench() { return *bench_; }
+    AppSession& session() { return *session_; }
     void runCommand(CommandId command);
     /// Shows the window if hidden, un-minimises it and brings it to the front.
     void bringToFront();
@@ -149,7 +149,7 @@ private:
 
     MainWindowOptions options_;
     std::unique_ptr<ImageList> images_;
-    std::unique_ptr<Workbench> bench_;
+    std::unique_ptr<AppSession> session_;
     std::unique_ptr<CommandMenus> menus_;
 
     CommandToolBar* toolBar_ = nullptr;

@@ -10,9 +10,9 @@
 
 #include "app/code_tree_view.h"
 #include "app/command_menus.h"
-#include "app/core/workbench.h"
 #include "app/main_window.h"
 #include "app/splitter_handle.h"
+#include "app/startup/app_session.h"
 #include "app/status_strip.h"
 #include "text/gb_text.h"
 
@@ -161,7 +161,7 @@ void MainWindow::restoreLayout() {
         current.window = *pendingOuter_;
     }
     const bool ctrl = options_.ctrlHeld ? options_.ctrlHeld() : ctrlHeldNow();
-    LayoutState l = app::restoreLayout(bench_->settings(), current, ctrl);
+    LayoutState l = app::restoreLayout(session_->settings(), current, ctrl);
     // Settings from another screen, or made up, must still give a window that can be used.
     const QRect wanted(l.window.left, l.window.top, std::max(1, l.window.width),
                        std::max(1, l.window.height));

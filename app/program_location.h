@@ -1,7 +1,7 @@
 #pragma once
 // The directory that holds the program's files for this run (Qt side of the choice).
 
-#include "app/core/program_paths.h"
+#include "app/startup/program_paths.h"
 
 namespace codelark::app {
 

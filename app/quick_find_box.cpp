@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/core/workbench.h"
 #include "app/quick_find_delegate.h"
 #include "app/quick_find_model.h"
+#include "app/startup/app_session.h"
 #include "dialogs/widgets/qt_text.h"
 #include "text/gb_literal.h"
 
@@ -28,9 +28,9 @@ constexpr int kBuildPollMs = 500;
 
 }  // namespace
 
-QuickFindBox::QuickFindBox(Workbench& bench, const ImageList& images, QWidget* over,
+QuickFindBox::QuickFindBox(AppSession& session, const ImageList& images, QWidget* over,
                            QWidget* parent)
-    : QFrame(parent), bench_(bench), over_(over) {
+    : QFrame(parent), session_(session), over_(over) {
     setObjectName(QStringLiteral("快速查找"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -41,7 +41,7 @@ QuickFindBox::QuickFindBox(Workbench& bench, const ImageList& images, QWidget* o
     subtree_ = new QCheckBox(dialogs::toQString(GB("只在所选父夹内(&S)")), this);
     subtree_->setObjectName(QStringLiteral("只在所选父夹内"));
     subtree_->setFocusPolicy(Qt::NoFocus);
-    model_ = new QuickFindModel(bench, images, this);
+    model_ = new QuickFindModel(session, images, this);
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("快速查找列表"));
     list_->setModel(model_);
@@ -71,7 +71,7 @@ QuickFindBox::QuickFindBox(Workbench& bench, const ImageList& images, QWidget* o
     buildPoll_ = new QTimer(this);
     buildPoll_->setInterval(kBuildPollMs);
     connect(buildPoll_, &QTimer::timeout, this, [this] {
-        if (bench_.takeOverIndexBuild() && isVisible()) {
+        if (session_.takeOverIndexBuild() && isVisible()) {
             search();
         }
         if (isVisible()) {
@@ -115,7 +115,7 @@ int QuickFindBox::subtreeRoot() const {
         return 0;
     }
     // A leaf stands for the folder it lies in.
-    TreeModel& tree = bench_.tree();
+    TreeModel& tree = session_.tree();
     const int selected = tree.selected();
     if (selected <= 0) {
         return 0;
@@ -124,7 +124,7 @@ int QuickFindBox::subtreeRoot() const {
 }
 
 void QuickFindBox::search() {
-    if (!isVisible() || bench_.isClosed()) {
+    if (!isVisible() || session_.isClosed()) {
         return;
     }
     model_->search(dialogs::fromQString(input_->text()), subtreeRoot());
@@ -141,7 +141,7 @@ void QuickFindBox::showStatus() {
                      ? dialogs::toQString(GB("前 %1 项，向下查看更多")).arg(model_->rowCount())
                      : dialogs::toQString(GB("%1 项")).arg(model_->rowCount());
     }
-    if (bench_.searchIndex().state() == index::SearchIndex::State::Building) {
+    if (session_.searchIndex().state() == index::SearchIndex::State::Building) {
         status += (status.isEmpty() ? QString() : QStringLiteral("  ")) +
                   dialogs::toQString(GB("正在建立搜索索引…"));
     }
@@ -166,8 +166,8 @@ void QuickFindBox::choose() {
     focusBefore_ = nullptr;
     hide();
     // The normal selection: the text view is written back and the page follows.
-    bench_.tree().select(item);
-    bench_.ui().focusTree();
+    session_.tree().select(item);
+    session_.ui().focusTree();
 }
 
 bool QuickFindBox::eventFilter(QObject* watched, QEvent* event) {

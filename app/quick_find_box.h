@@ -18,14 +18,14 @@ namespace codelark::app {
 
 class ImageList;
 class QuickFindModel;
-class Workbench;
+class AppSession;
 
 class QuickFindBox final : public QFrame {
     Q_OBJECT
 
 public:
     /// `over`: the widget the box opens over (the tree view).
-    QuickFindBox(Workbench& bench, const ImageList& images, QWidget* over, QWidget* parent);
+    QuickFindBox(AppSession& session, const ImageList& images, QWidget* over, QWidget* parent);
 
     void open();
     /// Closes the box; the focus goes back where it was.
@@ -42,7 +42,7 @@ private:
     void place();
     int subtreeRoot() const;
 
-    Workbench& bench_;
+    AppSession& session_;
     QWidget* over_;
     QLineEdit* input_ = nullptr;
     QCheckBox* subtree_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QPoint>
 
-#include "app/core/workbench.h"
 #include "app/image_list.h"
+#include "app/startup/app_session.h"
 #include "dialogs/widgets/qt_text.h"
 #include "text/gb_text.h"
 
@@ -23,16 +23,16 @@ QPoint hitSpan(std::string_view gb, std::size_t start, std::size_t length) {
 
 }  // namespace
 
-QuickFindModel::QuickFindModel(Workbench& bench, const ImageList& images, QObject* parent)
-    : QAbstractListModel(parent), bench_(bench), images_(images) {}
+QuickFindModel::QuickFindModel(AppSession& session, const ImageList& images, QObject* parent)
+    : QAbstractListModel(parent), session_(session), images_(images) {}
 
 void QuickFindModel::search(const std::string& gbQuery, int subtreeRoot) {
     beginResetModel();
     query_ = gbQuery;
     subtreeRoot_ = subtreeRoot;
-    treeVersion_ = bench_.tree().contentVersion();
+    treeVersion_ = session_.tree().contentVersion();
     index::QuickFindList list =
-        index::quickFindFirst(bench_.tree(), bench_.store(), &bench_.searchIndex(), gbQuery,
+        index::quickFindFirst(session_.tree(), session_.store(), &session_.searchIndex(), gbQuery,
                               subtreeRoot, index::kQuickFindRows);
     hits_ = std::move(list.hits);
     more_ = list.more;
@@ -49,13 +49,13 @@ void QuickFindModel::fetchMore(const QModelIndex& parent) {
     }
     // The first rows come out the same again: the search only goes on further.
     index::QuickFindList list =
-        index::quickFindFirst(bench_.tree(), bench_.store(), &bench_.searchIndex(), query_,
+        index::quickFindFirst(session_.tree(), session_.store(), &session_.searchIndex(), query_,
                               subtreeRoot_, hits_.size() + index::kQuickFindRows);
     more_ = list.more;
-    if (treeVersion_ != bench_.tree().contentVersion()) {
+    if (treeVersion_ != session_.tree().contentVersion()) {
         // The tree changed under the list: its rows may stand elsewhere now.
         beginResetModel();
-        treeVersion_ = bench_.tree().contentVersion();
+        treeVersion_ = session_.tree().contentVersion();
         hits_ = std::move(list.hits);
         endResetModel();
         return;
@@ -77,7 +77,7 @@ QVariant QuickFindModel::data(const QModelIndex& row, int role) const {
         return {};
     }
     const index::QuickFindHit& hit = hits_[static_cast<std::size_t>(row.row())];
-    TreeModel& tree = bench_.tree();
+    TreeModel& tree = session_.tree();
     const std::string& name = tree.text(hit.itemIndex);
     const bool inText =
         hit.tier == index::QuickFindTier::Code || hit.tier == index::QuickFindTier::Remark;
@@ -100,7 +100,7 @@ QVariant QuickFindModel::data(const QModelIndex& row, int role) const {
         case DetailRole:
         case DetailHitRole: {
             if (hit.tier == index::QuickFindTier::Pinyin) {
-                const index::NamePinyin& pinyin = bench_.searchIndex().pinyinOf(name);
+                const index::NamePinyin& pinyin = session_.searchIndex().pinyinOf(name);
                 const QString detail = QString::fromLatin1(pinyin.initials.c_str()) +
                                        QStringLiteral("  ") +
                                        QString::fromLatin1(pinyin.full.c_str());
@@ -111,7 +111,7 @@ QVariant QuickFindModel::data(const QModelIndex& row, int role) const {
             }
             const int field = hit.tier == index::QuickFindTier::Code ? kFieldCode : kFieldRemark;
             const index::HitLine line =
-                index::hitLine(bench_.library().readItemField(hit.itemIndex, field), query_);
+                index::hitLine(session_.library().readItemField(hit.itemIndex, field), query_);
             if (role == DetailRole) {
                 return dialogs::toQString(line.line);
             }

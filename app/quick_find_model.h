@@ -11,7 +11,7 @@
 namespace codelark::app {
 
 class ImageList;
-class Workbench;
+class AppSession;
 
 class QuickFindModel final : public QAbstractListModel {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
         ItemIndexRole,                  // int
     };
 
-    QuickFindModel(Workbench& bench, const ImageList& images, QObject* parent);
+    QuickFindModel(AppSession& session, const ImageList& images, QObject* parent);
 
     /// Runs quick find for `gbQuery` below `subtreeRoot` and shows its first hits.
     void search(const std::string& gbQuery, int subtreeRoot);
@@ -39,7 +39,7 @@ public:
     QVariant data(const QModelIndex& row, int role) const override;
 
 private:
-    Workbench& bench_;
+    AppSession& session_;
     const ImageList& images_;
     std::string query_;
     int subtreeRoot_ = 0;

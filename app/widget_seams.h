@@ -13,13 +13,13 @@ class UserInterface;
 
 namespace codelark::app {
 
-class Workbench;
+class AppSession;
 
 struct WidgetSeams {
     QWidget& mainWindow;
     QTabWidget& tabs;
     QListWidget& clipList;
-    Workbench& bench;
+    AppSession& session;
     UserInterface& ui;
 };
 

@@ -7,7 +7,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
 #include "cli/command_help.h"
-#include "search/regex_matcher.h"
+#include "regex/regex_matcher.h"
 #include "text/gb_text.h"
 
 namespace codelark::cli {
@@ -51,7 +51,7 @@ int runRegexCommand(int argc, char** argv) {
     }
     const std::string subject = utf8 ? text::fromUtf8(*input) : *input;
 
-    search::RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     matcher.create(text::fromUtf8(pattern), ignoreCase, multiline, global);
     const int count = matcher.execute(subject);
     if (const std::string rejected = matcher.rejectReason(); !rejected.empty()) {

@@ -17,7 +17,7 @@ constexpr int kPiecesBetweenBreaths = 5000;
 
 }  // namespace
 
-int batchPaste(Workspace& ws, BatchSort sort) {
+int batchPaste(CommandContext& ws, BatchSort sort) {
     const BusyScope busy(ws.ui);
     const std::string text = ws.ui.clipboardText();
     if (text.empty()) {

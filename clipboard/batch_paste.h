@@ -3,7 +3,7 @@
 // the insertion parent and in one commit.
 
 #include "clipboard/split_text.h"
-#include "library/workspace.h"
+#include "library/command_context.h"
 
 namespace codelark::clipboard {
 
@@ -11,6 +11,6 @@ namespace codelark::clipboard {
 /// sort's kind as the last children of the insertion parent, expands it and reports
 /// "批量添加" + keyword + "完毕。" (also when nothing was added). Selection and text view stay.
 /// Returns the number of nodes added.
-int batchPaste(Workspace& ws, BatchSort sort);
+int batchPaste(CommandContext& ws, BatchSort sort);
 
 }  // namespace codelark::clipboard

@@ -39,14 +39,14 @@ std::vector<ClipEntry> descendantEntries(const TreeNode& top) {
     return entries;
 }
 
-void addEntries(Workspace& ws, ClipArea& clips, std::vector<ClipEntry> entries) {
+void addEntries(CommandContext& ws, ClipArea& clips, std::vector<ClipEntry> entries) {
     clips.append(std::move(entries));
     ws.ui.setCurrentTab(kClipTab);
 }
 
 }  // namespace
 
-void addToClipArea(Workspace& ws, ClipArea& clips) {
+void addToClipArea(CommandContext& ws, ClipArea& clips) {
     TreeModel& tree = ws.tree();
     const int selected = tree.selected();
     const TreeNode* node = tree.node(selected);
@@ -73,7 +73,7 @@ void addToClipArea(Workspace& ws, ClipArea& clips) {
     }
 }
 
-void addNodeToClipArea(Workspace& ws, ClipArea& clips) {
+void addNodeToClipArea(CommandContext& ws, ClipArea& clips) {
     TreeModel& tree = ws.tree();
     const int selected = tree.selected();
     const TreeNode* node = tree.node(selected);
@@ -95,7 +95,7 @@ std::string clipEntryCode(RecordStore& store, const ClipEntry& entry) {
     return store.readText(kFieldCode);
 }
 
-void copyClipArea(Workspace& ws, const ClipArea& clips) {
+void copyClipArea(CommandContext& ws, const ClipArea& clips) {
     std::string result;
     for (int row = 0; row < clips.size(); ++row) {
         if (!clips.isSelected(row)) {

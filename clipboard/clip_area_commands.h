@@ -3,19 +3,19 @@
 // the selected entries' code to the clipboard, removing, clearing and selecting entries.
 
 #include "clipboard/clip_area.h"
-#include "library/workspace.h"
+#include "library/command_context.h"
 
 namespace codelark::clipboard {
 
 /// Adds the selected node; for a folder with children (the root included) asks whether to add
 /// all its descendants (Yes), the folder alone (No) or nothing (Cancel). Shows the clip tab.
-void addToClipArea(Workspace& ws, ClipArea& clips);
+void addToClipArea(CommandContext& ws, ClipArea& clips);
 /// The double click: adds the selected node unless it is a folder with children.
-void addNodeToClipArea(Workspace& ws, ClipArea& clips);
+void addNodeToClipArea(CommandContext& ws, ClipArea& clips);
 
 /// Puts the selected entries' code, joined by empty lines, on the clipboard (also when empty)
 /// and reports "已复制。". An entry of the root or of a node deleted in this run adds no code.
-void copyClipArea(Workspace& ws, const ClipArea& clips);
+void copyClipArea(CommandContext& ws, const ClipArea& clips);
 /// The code that copying an entry contributes.
 std::string clipEntryCode(RecordStore& store, const ClipEntry& entry);
 

@@ -23,7 +23,7 @@ const std::vector<ClipMenuItem>& clipMenuItems() {
     return items;
 }
 
-void runClipListCommand(Workspace& ws, ClipArea& clips, ClipListCommand command) {
+void runClipListCommand(CommandContext& ws, ClipArea& clips, ClipListCommand command) {
     switch (command) {
         case ClipListCommand::Copy:
             copyClipArea(ws, clips);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "clipboard/clip_area.h"
-#include "library/workspace.h"
+#include "library/command_context.h"
 
 namespace codelark::clipboard {
 
@@ -24,6 +24,6 @@ const std::string& clipMenuTitle();
 const std::vector<ClipMenuItem>& clipMenuItems();
 
 /// Runs one command of the clip list.
-void runClipListCommand(Workspace& ws, ClipArea& clips, ClipListCommand command);
+void runClipListCommand(CommandContext& ws, ClipArea& clips, ClipListCommand command);
 
 }  // namespace codelark::clipboard

@@ -10,11 +10,11 @@
 
 namespace codelark::clipboard {
 
-void copyCode(Workspace& ws) {
+void copyCode(CommandContext& ws) {
     ws.ui.setClipboardText(ws.ui.codeText());
 }
 
-void pasteCode(Workspace& ws) {
+void pasteCode(CommandContext& ws) {
     const std::string text = ws.ui.clipboardText();
     ws.ui.keepResponsive();
     // The shown node's record takes the pasted text at once, not at the next selection change,
@@ -34,7 +34,7 @@ void pasteCode(Workspace& ws) {
     ws.ui.setCodeText(text);
 }
 
-bool pasteAsNewNode(Workspace& ws, int kind) {
+bool pasteAsNewNode(CommandContext& ws, int kind) {
     if (kind != kDetectKind && !isValidNodeKind(kind)) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include "clipboard/declaration_parser.h"
 
 #include "library/node_kind.h"
-#include "search/regex_matcher.h"
+#include "regex/regex_matcher.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 

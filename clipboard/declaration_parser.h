@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/regex_matcher.h"
+#include "regex/regex_matcher.h"
 
 namespace codelark::clipboard {
 
@@ -29,7 +29,7 @@ public:
     Declaration read(std::string_view text, bool wantKind);
 
 private:
-    search::RegexMatcher matcher_;
+    regex::RegexMatcher matcher_;
 };
 
 /// The kind a declaration keyword stands for; keywords that matched only because case was ignored

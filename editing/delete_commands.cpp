@@ -6,7 +6,7 @@ namespace codelark::editing {
 
 namespace {
 
-void clearLibrary(Workspace& ws) {
+void clearLibrary(CommandContext& ws) {
     CodeLibrary::Command command(ws.library);
     RecordStore& store = ws.store();
     TreeModel& tree = ws.tree();
@@ -30,7 +30,7 @@ void clearLibrary(Workspace& ws) {
 
 }  // namespace
 
-void deleteNode(Workspace& ws) {
+void deleteNode(CommandContext& ws) {
     TreeModel& tree = ws.tree();
     const int selected = tree.selected();
     if (selected < 0) {
@@ -60,7 +60,7 @@ void deleteNode(Workspace& ws) {
     deleteSubtree(ws, selected);
 }
 
-void deleteSubtree(Workspace& ws, int itemIndex) {
+void deleteSubtree(CommandContext& ws, int itemIndex) {
     TreeModel& tree = ws.tree();
     if (itemIndex <= 0 || itemIndex >= tree.count()) {
         return;

@@ -9,7 +9,7 @@ namespace codelark::editing {
 namespace {
 
 // A node that receives children must be a folder, in the tree and in its record.
-void makeFolder(Workspace& ws, int itemIndex) {
+void makeFolder(CommandContext& ws, int itemIndex) {
     if (itemIndex <= 0) {
         return;
     }
@@ -19,7 +19,7 @@ void makeFolder(Workspace& ws, int itemIndex) {
 
 // Moves the subtree of `itemIndex` to the end of `newParent`'s children; returns its new
 // ItemIndex. `newParent` must stand before the item.
-int moveUnder(Workspace& ws, int itemIndex, int newParent) {
+int moveUnder(CommandContext& ws, int itemIndex, int newParent) {
     TreeModel& tree = ws.tree();
     const SubtreeSnapshot snapshot = snapshotSubtree(tree, itemIndex);
     TreeNode* parent = tree.node(newParent);
@@ -37,7 +37,7 @@ void takeContents(TreeModel& tree, TreeNode* item, const ItemSnapshot& from) {
 // Trades the subtrees of two siblings, `first` standing before `second`, keeping both positions'
 // tree items (and so their expanded states); returns the new ItemIndex of the node that was at
 // `moved`.
-int swapSiblings(Workspace& ws, int first, int second, int moved) {
+int swapSiblings(CommandContext& ws, int first, int second, int moved) {
     TreeModel& tree = ws.tree();
     const SubtreeSnapshot a = snapshotSubtree(tree, first);
     const SubtreeSnapshot b = snapshotSubtree(tree, second);
@@ -55,7 +55,7 @@ int swapSiblings(Workspace& ws, int first, int second, int moved) {
 
 }  // namespace
 
-void moveNodeRight(Workspace& ws) {
+void moveNodeRight(CommandContext& ws) {
     TreeModel& tree = ws.tree();
     const int c = tree.selected();
     if (c <= 0) {
@@ -72,7 +72,7 @@ void moveNodeRight(Workspace& ws) {
     ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
-void moveNodeLeft(Workspace& ws) {
+void moveNodeLeft(CommandContext& ws) {
     TreeModel& tree = ws.tree();
     const int c = tree.selected();
     if (c <= 0) {
@@ -89,7 +89,7 @@ void moveNodeLeft(Workspace& ws) {
     ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
-void moveNodeUp(Workspace& ws) {
+void moveNodeUp(CommandContext& ws) {
     TreeModel& tree = ws.tree();
     const int c = tree.selected();
     if (c <= 1) {
@@ -103,7 +103,7 @@ void moveNodeUp(Workspace& ws) {
     ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
-void moveNodeDown(Workspace& ws) {
+void moveNodeDown(CommandContext& ws) {
     TreeModel& tree = ws.tree();
     const int c = tree.selected();
     if (c <= 0) {

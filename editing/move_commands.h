@@ -4,18 +4,18 @@
 // no node's code and no expanded state: the items swapped by up and down keep their position's
 // expanded state, and rebuilt items start collapsed.
 
-#include "library/workspace.h"
+#include "library/command_context.h"
 
 namespace codelark::editing {
 
 /// The node becomes the last child of its previous sibling, which is made a folder.
-void moveNodeRight(Workspace& ws);
+void moveNodeRight(CommandContext& ws);
 /// The node leaves its parent and becomes the last child of its grandparent (the root
 /// included). A node directly under the root stays where it is.
-void moveNodeLeft(Workspace& ws);
+void moveNodeLeft(CommandContext& ws);
 /// The node's subtree trades places with its previous sibling's.
-void moveNodeUp(Workspace& ws);
+void moveNodeUp(CommandContext& ws);
 /// The node's subtree trades places with its next sibling's.
-void moveNodeDown(Workspace& ws);
+void moveNodeDown(CommandContext& ws);
 
 }  // namespace codelark::editing

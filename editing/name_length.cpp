@@ -25,7 +25,7 @@ std::string nameCutNotice(const RecordStore& store, int cutNames) {
            GB(" 字节，已截短保存。");
 }
 
-void tellWhenNameIsCut(Workspace& ws, std::string_view name) {
+void tellWhenNameIsCut(CommandContext& ws, std::string_view name) {
     const std::size_t limit = nameFieldBytes(ws.store());
     if (limit > 0 && name.size() > limit) {
         ws.status.showMessage(nameCutNotice(ws.store(), 1));

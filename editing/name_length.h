@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/workspace.h"
+#include "library/command_context.h"
 
 namespace codelark::editing {
 
@@ -16,6 +16,6 @@ std::size_t nameFieldBytes(const RecordStore& store);
 std::string nameCutNotice(const RecordStore& store, int cutNames);
 
 /// Shows nameCutNotice() for one name in the status bar when `name` does not fit.
-void tellWhenNameIsCut(Workspace& ws, std::string_view name);
+void tellWhenNameIsCut(CommandContext& ws, std::string_view name);
 
 }  // namespace codelark::editing

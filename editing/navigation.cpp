@@ -7,14 +7,14 @@ namespace codelark::editing {
 namespace {
 
 // The display writes the text view back on a selection change: one commit for all of it.
-void selectItem(Workspace& ws, int itemIndex) {
+void selectItem(CommandContext& ws, int itemIndex) {
     CodeLibrary::Command command(ws.library);
     ws.tree().select(itemIndex);
 }
 
 }  // namespace
 
-void selectParentNode(Workspace& ws) {
+void selectParentNode(CommandContext& ws) {
     const TreeModel& tree = ws.tree();
     const int c = tree.selected();
     if (c < 0) {
@@ -23,33 +23,33 @@ void selectParentNode(Workspace& ws) {
     selectItem(ws, tree.parentOf(c));
 }
 
-void selectPreviousSibling(Workspace& ws) {
+void selectPreviousSibling(CommandContext& ws) {
     const int sibling = findSibling(ws.tree(), ws.tree().selected(), SiblingDirection::Previous);
     if (sibling >= 0) {
         selectItem(ws, sibling);
     }
 }
 
-void selectNextSibling(Workspace& ws) {
+void selectNextSibling(CommandContext& ws) {
     const int sibling = findSibling(ws.tree(), ws.tree().selected(), SiblingDirection::Next);
     if (sibling >= 0) {
         selectItem(ws, sibling);
     }
 }
 
-void selectFirstNode(Workspace& ws) {
+void selectFirstNode(CommandContext& ws) {
     if (!ws.tree().isEmpty()) {
         selectItem(ws, 0);
     }
 }
 
-void selectLastNode(Workspace& ws) {
+void selectLastNode(CommandContext& ws) {
     if (!ws.tree().isEmpty()) {
         selectItem(ws, ws.tree().count() - 1);
     }
 }
 
-void selectPreviousNode(Workspace& ws) {
+void selectPreviousNode(CommandContext& ws) {
     const TreeModel& tree = ws.tree();
     if (tree.isEmpty()) {
         return;
@@ -58,7 +58,7 @@ void selectPreviousNode(Workspace& ws) {
     selectItem(ws, c <= 0 ? tree.count() - 1 : c - 1);
 }
 
-void selectNextNode(Workspace& ws) {
+void selectNextNode(CommandContext& ws) {
     const TreeModel& tree = ws.tree();
     if (tree.isEmpty()) {
         return;

@@ -3,21 +3,21 @@
 // inside collapsed folders; selecting such an item opens the folders above it and brings it into
 // view. Each selection change runs the node display, which stores the text view's edits.
 
-#include "library/workspace.h"
+#include "library/command_context.h"
 
 namespace codelark::editing {
 
 /// The parent of the selected item; on the root the selection is cleared.
-void selectParentNode(Workspace& ws);
+void selectParentNode(CommandContext& ws);
 /// The previous or next item with the same parent; unchanged when there is none.
-void selectPreviousSibling(Workspace& ws);
-void selectNextSibling(Workspace& ws);
+void selectPreviousSibling(CommandContext& ws);
+void selectNextSibling(CommandContext& ws);
 /// The root, and the last item.
-void selectFirstNode(Workspace& ws);
-void selectLastNode(Workspace& ws);
+void selectFirstNode(CommandContext& ws);
+void selectLastNode(CommandContext& ws);
 /// The item before or after the selected one, wrapping around; with nothing selected, the last
 /// item and the root respectively.
-void selectPreviousNode(Workspace& ws);
-void selectNextNode(Workspace& ws);
+void selectPreviousNode(CommandContext& ws);
+void selectNextNode(CommandContext& ws);
 
 }  // namespace codelark::editing

@@ -15,7 +15,7 @@ bool isNodeItem(const TreeModel& tree, int itemIndex) {
     return itemIndex > 0 && itemIndex < tree.count();
 }
 
-void setExpansion(Workspace& ws, int itemIndex, bool expanded) {
+void setExpansion(CommandContext& ws, int itemIndex, bool expanded) {
     TreeModel& tree = ws.tree();
     if (itemIndex < 0 || itemIndex >= tree.count()) {
         return;
@@ -26,7 +26,7 @@ void setExpansion(Workspace& ws, int itemIndex, bool expanded) {
 
 }  // namespace
 
-int createNode(Workspace& ws, int kind) {
+int createNode(CommandContext& ws, int kind) {
     TreeModel& tree = ws.tree();
     const int parent = insertionParent(tree);
     if (parent < 0 || !isValidNodeKind(kind)) {
@@ -49,7 +49,7 @@ int createNode(Workspace& ws, int kind) {
     return index;
 }
 
-void onNodeRenamed(Workspace& ws, int itemIndex, const std::string& typed) {
+void onNodeRenamed(CommandContext& ws, int itemIndex, const std::string& typed) {
     TreeModel& tree = ws.tree();
     if (!isNodeItem(tree, itemIndex)) {
         return;
@@ -67,7 +67,7 @@ void onNodeRenamed(Workspace& ws, int itemIndex, const std::string& typed) {
     tellWhenNameIsCut(ws, text);
 }
 
-void convertNode(Workspace& ws, int kind) {
+void convertNode(CommandContext& ws, int kind) {
     TreeModel& tree = ws.tree();
     const int selected = tree.selected();
     if (selected <= 0 || !isValidNodeKind(kind)) {
@@ -85,11 +85,11 @@ void convertNode(Workspace& ws, int kind) {
     tree.select(selected);
 }
 
-void onNodeExpanding(Workspace& ws, int itemIndex) {
+void onNodeExpanding(CommandContext& ws, int itemIndex) {
     setExpansion(ws, itemIndex, true);
 }
 
-void onNodeCollapsing(Workspace& ws, int itemIndex) {
+void onNodeCollapsing(CommandContext& ws, int itemIndex) {
     setExpansion(ws, itemIndex, false);
 }
 

@@ -4,14 +4,14 @@
 
 namespace codelark::editing {
 
-void editRemark(Workspace& workspace, dialogs::TextInputService& input) {
-    TreeModel& tree = workspace.tree();
+void editRemark(CommandContext& context, dialogs::TextInputService& input) {
+    TreeModel& tree = context.tree();
     const int selected = tree.selected();
     if (selected <= 0) {
         return;
     }
     const int record = tree.value(selected);
-    RecordStore& store = workspace.store();
+    RecordStore& store = context.store();
     store.goTo(record);
     dialogs::TextInputRequest request(store.readText(kFieldRemark));
     request.prompt = GB("“") + tree.text(selected) + GB("”的备注信息：");
@@ -24,8 +24,8 @@ void editRemark(Workspace& workspace, dialogs::TextInputService& input) {
     store.goTo(record);
     store.writeText(kFieldRemark, remark);
     if (tree.selected() == selected && tree.value(selected) == record) {
-        workspace.status.setText(1, remark);
-        workspace.status.fitParts();
+        context.status.setText(1, remark);
+        context.status.fitParts();
     }
 }
 

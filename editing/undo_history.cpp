@@ -6,7 +6,7 @@
 
 namespace codelark::editing {
 
-UndoHistory::UndoHistory(Workspace& ws, int maxSteps, std::size_t maxSavedBytes)
+UndoHistory::UndoHistory(CommandContext& ws, int maxSteps, std::size_t maxSavedBytes)
     : ws_(ws), maxSteps_(maxSteps < 1 ? 1 : maxSteps), maxSavedBytes_(maxSavedBytes) {
     ws_.tree().addListener(this);
     ws_.store().addObserver(this);

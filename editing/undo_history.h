@@ -14,7 +14,7 @@
 #include <string>
 
 #include "editing/undo_journal.h"
-#include "library/workspace.h"
+#include "library/command_context.h"
 
 namespace codelark::editing {
 
@@ -24,7 +24,7 @@ public:
     /// Texts held by all steps together; beyond it the oldest steps go, never the newest.
     static constexpr std::size_t kDefaultMaxSavedBytes = std::size_t{64} * 1024 * 1024;
 
-    explicit UndoHistory(Workspace& ws, int maxSteps = kDefaultMaxSteps,
+    explicit UndoHistory(CommandContext& ws, int maxSteps = kDefaultMaxSteps,
                          std::size_t maxSavedBytes = kDefaultMaxSavedBytes);
     ~UndoHistory() override;
     UndoHistory(const UndoHistory&) = delete;
@@ -89,7 +89,7 @@ private:
     void recordAdded(int record) override;
     void recordMarked(int record, bool marked) override;
 
-    Workspace& ws_;
+    CommandContext& ws_;
     int maxSteps_;
     std::size_t maxSavedBytes_;
     std::deque<Entry> done_;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "search/regex_matcher.h"
+#include "regex/regex_matcher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view pattern(reinterpret_cast<const char*>(data) + 2,
                                    std::min(patternLength, size - 2));
     const std::string_view text(pattern.data() + pattern.size(), size - 2 - pattern.size());
-    codelark::search::RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     matcher.create(pattern, data[0] & 1, data[0] & 2, data[0] & 4);
     const int count = matcher.execute(text);
     if (count < 0 || ((data[0] & 4) == 0 && count > 1)) {

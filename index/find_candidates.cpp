@@ -6,9 +6,9 @@
 
 #include "index/quick_find.h"
 #include "index/search_index.h"
-#include "search/ecma_pattern.h"
+#include "regex/ecma_pattern.h"
+#include "regex/utf8_mirror.h"
 #include "search/search_hit.h"
-#include "search/utf8_mirror.h"
 #include "text/gb_text.h"
 
 namespace codelark::index {
@@ -79,8 +79,8 @@ std::optional<std::vector<std::int64_t>> IndexedCandidates::candidates(
     }
     const std::string pattern =
         o.mode == search::kSearchWildcard ? search::wildcardToPattern(o.searchText) : o.searchText;
-    const search::EcmaTranslation translation = search::translateEcmaPattern(
-        codePoints(search::gbToUtf8(pattern)), !o.caseSensitive, o.multiline);
+    const regex::EcmaTranslation translation = regex::translateEcmaPattern(
+        codePoints(regex::gbToUtf8(pattern)), !o.caseSensitive, o.multiline);
     if (!translation.valid) {
         return std::nullopt;
     }

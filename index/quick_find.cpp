@@ -10,7 +10,7 @@
 #include "index/search_index.h"
 #include "library/code_library.h"
 #include "library/current_record_guard.h"
-#include "search/byte_search.h"
+#include "regex/byte_search.h"
 #include "text/gb_text.h"
 
 namespace codelark::index {
@@ -68,7 +68,7 @@ struct Query {
           pinyin(isPinyinQuery(typed) ? text::asciiLower(typed) : ""),
           namesOnly(characterCount(typed) <= kNamesOnlyChars) {}
     std::string_view gb;
-    search::PlainFinder finder;
+    regex::PlainFinder finder;
     std::string pinyin;  // empty: not a pinyin query
     bool namesOnly;
 };

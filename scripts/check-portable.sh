@@ -13,8 +13,8 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
     exit 77
 fi
 
-qt_free=(text library search render editing clipboard dialogs app/core cli)
-for folder in regex display folder sync quickfind index; do
+qt_free=(text library regex search render editing clipboard dialogs app/commands app/layout app/startup cli)
+for folder in app/core display folder sync quickfind index; do
     [[ -d $folder ]] && qt_free+=("$folder")
 done
 # A POSIX platform file is for POSIX systems alone; its Windows twin is compiled instead.

@@ -14,7 +14,7 @@ struct Span {
     std::size_t length = 0;
 };
 
-Span firstMatch(const FindOptions& options, RegexMatcher& matcher, std::string_view t) {
+Span firstMatch(const FindOptions& options, regex::RegexMatcher& matcher, std::string_view t) {
     if (options.mode == kSearchWildcard || options.mode == kSearchRegex) {
         if (matcher.execute(t) < 1) {
             return {};
@@ -32,7 +32,7 @@ Span firstMatch(const FindOptions& options, RegexMatcher& matcher, std::string_v
 
 }  // namespace
 
-std::optional<CodeSpan> firstMatchInCode(const FindOptions& options, RegexMatcher& matcher,
+std::optional<CodeSpan> firstMatchInCode(const FindOptions& options, regex::RegexMatcher& matcher,
                                          std::string_view label, std::string_view code) {
     std::size_t codeStart = 0;
     std::string joined;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "regex/regex_matcher.h"
 #include "search/find_options.h"
-#include "search/regex_matcher.h"
 
 namespace codelark::search {
 
@@ -23,7 +23,7 @@ struct CodeSpan {
 /// found; nothing when the search looks at names only or the first match lies wholly in the
 /// name. A match that runs from the name into the code gives its part in the code. `matcher` is
 /// the one the search prepared (wildcard and regex modes).
-std::optional<CodeSpan> firstMatchInCode(const FindOptions& options, RegexMatcher& matcher,
+std::optional<CodeSpan> firstMatchInCode(const FindOptions& options, regex::RegexMatcher& matcher,
                                          std::string_view label, std::string_view code);
 
 }  // namespace codelark::search

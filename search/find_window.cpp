@@ -4,8 +4,8 @@
 
 namespace codelark::search {
 
-void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, FindWindow& window,
-              CandidateSource* candidates) {
+void findNext(CommandContext& ws, const FindOptions& options, regex::RegexMatcher& matcher,
+              FindWindow& window, CandidateSource* candidates) {
     if (options.searchText.empty()) {
         window.openFindDialogModal();
         return;

@@ -2,12 +2,12 @@
 // The find window as the commands reach it, and "find next", which searches at once when there
 // is something to search for and otherwise opens the window as a dialog.
 
+#include "regex/regex_matcher.h"
 #include "search/candidate_source.h"
 #include "search/find_options.h"
-#include "search/regex_matcher.h"
 
 namespace codelark {
-struct Workspace;
+struct CommandContext;
 }
 
 namespace codelark::search {
@@ -25,7 +25,7 @@ public:
 
 /// Runs findAndShow() when the search text is not empty, whether or not the window is open;
 /// otherwise opens the window as a dialog.
-void findNext(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, FindWindow& window,
-              CandidateSource* candidates = nullptr);
+void findNext(CommandContext& ws, const FindOptions& options, regex::RegexMatcher& matcher,
+              FindWindow& window, CandidateSource* candidates = nullptr);
 
 }  // namespace codelark::search

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "search/regex_matcher.h"
+#include "regex/regex_matcher.h"
 #include "search/search_hit.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
@@ -51,7 +51,7 @@ std::string patternProblem(const FindOptions& options) {
     const std::string pattern = options.mode == kSearchWildcard
                                     ? wildcardToPattern(options.searchText)
                                     : options.searchText;
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     matcher.create(pattern, !options.caseSensitive, options.multiline, options.globalMatch);
     matcher.execute({});  // the engine tries the pattern on its first run
     const std::string reason = matcher.rejectReason();

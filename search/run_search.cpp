@@ -4,7 +4,7 @@
 #include <string>
 
 #include "library/code_library.h"
-#include "library/workspace.h"
+#include "library/command_context.h"
 #include "search/code_match.h"
 #include "search/search_hit.h"
 #include "search/two_thread_scan.h"
@@ -33,7 +33,7 @@ std::vector<char> candidateRecords(CandidateSource* source, const FindOptions& o
 
 }  // namespace
 
-int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
+int runSearch(const FindOptions& options, regex::RegexMatcher& matcher, TreeModel& tree,
               RecordStore& store, const SearchBreath& breathe, CandidateSource* candidates) {
     using Clock = std::chrono::steady_clock;
     auto lastBreath = Clock::now();
@@ -98,7 +98,8 @@ int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree
 namespace {
 
 // The user sees why a node matched: the text view shows the first matching place selected.
-void showMatchInCode(Workspace& ws, const FindOptions& options, RegexMatcher& matcher, int item) {
+void showMatchInCode(CommandContext& ws, const FindOptions& options, regex::RegexMatcher& matcher,
+                     int item) {
     if (options.target == kSearchNames) {
         return;
     }
@@ -112,7 +113,7 @@ void showMatchInCode(Workspace& ws, const FindOptions& options, RegexMatcher& ma
 
 }  // namespace
 
-bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
+bool findAndShow(CommandContext& ws, const FindOptions& options, regex::RegexMatcher& matcher,
                  CandidateSource* candidates) {
     int hit = -1;
     int reached = 0;

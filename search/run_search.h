@@ -4,14 +4,14 @@
 
 #include <functional>
 
+#include "regex/regex_matcher.h"
 #include "search/candidate_source.h"
 #include "search/find_options.h"
-#include "search/regex_matcher.h"
 
 namespace codelark {
 class RecordStore;
 class TreeModel;
-struct Workspace;
+struct CommandContext;
 }  // namespace codelark
 
 namespace codelark::search {
@@ -28,7 +28,7 @@ inline constexpr int kSearchStopped = -2;
 /// record's code, or both joined; the regular expression of wildcard and regex modes is prepared
 /// once, on `matcher`. With `candidates`, only the nodes it names are tested (same result, less
 /// to read).
-int runSearch(const FindOptions& options, RegexMatcher& matcher, TreeModel& tree,
+int runSearch(const FindOptions& options, regex::RegexMatcher& matcher, TreeModel& tree,
               RecordStore& store, const SearchBreath& breathe = {},
               CandidateSource* candidates = nullptr);
 
@@ -40,7 +40,7 @@ inline constexpr int kBreathIntervalMs = 50;
 /// selects the top item. A busy cursor shows while it scans, and the window keeps answering;
 /// a long scan shows how far it has come in the status bar and stops at Esc, leaving the
 /// selection where it was. Returns whether it found one.
-bool findAndShow(Workspace& ws, const FindOptions& options, RegexMatcher& matcher,
+bool findAndShow(CommandContext& ws, const FindOptions& options, regex::RegexMatcher& matcher,
                  CandidateSource* candidates = nullptr);
 
 }  // namespace codelark::search

@@ -10,7 +10,7 @@ std::string wildcardToPattern(std::string_view wildcard) {
     return text::replaceAll(pattern, "?", ".?");
 }
 
-SearchHitTest::SearchHitTest(const FindOptions& options, RegexMatcher& matcher)
+SearchHitTest::SearchHitTest(const FindOptions& options, regex::RegexMatcher& matcher)
     : options_(options), matcher_(matcher), plain_(options.searchText, !options.caseSensitive) {
     if (options_.mode == kSearchWildcard || options_.mode == kSearchRegex) {
         const std::string pattern = options_.mode == kSearchWildcard

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "search/byte_search.h"
+#include "regex/byte_search.h"
+#include "regex/regex_matcher.h"
 #include "search/find_options.h"
-#include "search/regex_matcher.h"
 
 namespace codelark::search {
 
@@ -18,15 +18,15 @@ std::string wildcardToPattern(std::string_view wildcard);
 /// is not examined: a matcher that cannot run finds nothing).
 class SearchHitTest final {
 public:
-    SearchHitTest(const FindOptions& options, RegexMatcher& matcher);
+    SearchHitTest(const FindOptions& options, regex::RegexMatcher& matcher);
 
     /// Whether the searched text `t` is a hit; the empty text never is.
     bool isHit(std::string_view t);
 
 private:
     const FindOptions& options_;
-    RegexMatcher& matcher_;
-    PlainFinder plain_;
+    regex::RegexMatcher& matcher_;
+    regex::PlainFinder plain_;
 };
 
 }  // namespace codelark::search

@@ -1,7 +1,7 @@
 #include "app/core/node_display.h"
 
-#include "app/core/settings_keys.h"
-#include "app/core/store_faults.h"
+#include "library/settings_keys.h"
+#include "library/store_faults.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 

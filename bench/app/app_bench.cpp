@@ -13,9 +13,9 @@
 #include <fstream>
 
 #include "app/code_editor.h"
-#include "app/core/workbench.h"
 #include "app/main_window.h"
 #include "app/page_view.h"
+#include "app/startup/app_session.h"
 #include "bench/render/realistic_source.h"
 #include "bench/support/library_size.h"
 #include "library/code_library.h"
@@ -95,7 +95,7 @@ void startAndShow(benchmark::State& state, const fs::path& dir) {
         }
         QApplication::processEvents();  // the first paint
         state.PauseTiming();
-        items = window->bench().tree().count();
+        items = window->session().tree().count();
         window.reset();  // the closing sequence is not part of the start
         state.ResumeTiming();
     }
@@ -126,8 +126,8 @@ void BM_TypeCharIn10000Lines(benchmark::State& state) {
         ++lines;
     }
     code.resize(cut == std::string::npos ? code.size() : cut);
-    window->bench().library().addNode(0, "big", 2, code);
-    window->bench().tree().select(1);
+    window->session().library().addNode(0, "big", 2, code);
+    window->session().tree().select(1);
     CodeEditor* editor = window->editor();
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
     const fs::path page = dir / "$ide.Html";

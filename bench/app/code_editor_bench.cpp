@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "app/code_editor.h"
-#include "app/core/workbench.h"
 #include "app/main_window.h"
 #include "app/page_view.h"
+#include "app/startup/app_session.h"
 #include "bench/render/realistic_source.h"
 #include "library/code_library.h"
 #include "render/ide_renderer.h"
@@ -60,12 +60,12 @@ void BM_Open50MbNode(benchmark::State& state) {
     }
     bench::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
-    window->bench().library().addNode(0, "big", 2, code);
+    window->session().library().addNode(0, "big", 2, code);
     for (auto _ : state) {
-        window->bench().tree().select(1);
+        window->session().tree().select(1);
         window->editor()->repaint();
         state.PauseTiming();
-        window->bench().tree().select(0);
+        window->session().tree().select(0);
         QTest::qWait(4000);  // the big page, made in the background, is done
         state.ResumeTiming();
     }
@@ -79,8 +79,8 @@ void BM_Read50MbRecord(benchmark::State& state) {
     auto window = std::make_unique<MainWindow>(optionsFor(dir));
     bench::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
-    window->bench().library().addNode(0, "big", 2, code);
-    RecordStore& store = window->bench().store();
+    window->session().library().addNode(0, "big", 2, code);
+    RecordStore& store = window->session().store();
     for (auto _ : state) {
         store.goTo(1);
         benchmark::DoNotOptimize(store.readText(kFieldCode));

@@ -62,7 +62,7 @@ struct Library {
     testing::FakeUserInterface ui;
     StatusBar status{ui};
     DisplayState display;
-    Workspace ws{library, ui, status, display};
+    CommandContext ws{library, ui, status, display};
 
     explicit Library(const fs::path& copyOf = {}) {
         const auto path = dir / "Codelark.edb";

@@ -22,10 +22,10 @@
 #include "editing/navigation.h"
 #include "editing/node_commands.h"
 #include "library/code_library.h"
+#include "library/command_context.h"
 #include "library/display_state.h"
 #include "library/node_kind.h"
 #include "library/status_bar.h"
-#include "library/workspace.h"
 
 namespace codelark {
 namespace {
@@ -171,7 +171,7 @@ BENCHMARK(BM_MoveLeftPastTheWholeLibrary)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_Navigation(benchmark::State& state) {
     Library& lib = library();
-    using Command = void (*)(Workspace&);
+    using Command = void (*)(CommandContext&);
     const Command command = [&]() -> Command {
         switch (state.range(0)) {
             case 0:

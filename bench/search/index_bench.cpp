@@ -129,7 +129,7 @@ void findToTheEnd(benchmark::State& state, bool withIndex) {
     IndexedLibrary& lib = indexed();
     index::IndexedCandidates candidates(lib.searchIndex);
     const search::FindOptions o = plainCodeSearch("NoSuchWord");
-    search::RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     for (auto _ : state) {
         if (search::runSearch(o, matcher, lib.tree, lib.store, {},
                               withIndex ? &candidates : nullptr) != -1) {

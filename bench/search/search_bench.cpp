@@ -44,7 +44,7 @@ search::FindOptions options(int mode, const char* utf8Text) {
 void searchLibrary(benchmark::State& state, int mode, const char* pattern) {
     OpenLibrary lib;
     const search::FindOptions o = options(mode, pattern);
-    search::RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     for (auto _ : state) {
         const int hit = search::runSearch(o, matcher, lib.tree, lib.store);
         if (hit != -1) {
@@ -58,7 +58,7 @@ void searchLibrary(benchmark::State& state, int mode, const char* pattern) {
 void searchTexts(benchmark::State& state, int mode, const char* pattern) {
     const std::vector<std::string>& codes = data().codes;
     const search::FindOptions o = options(mode, pattern);
-    search::RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     for (auto _ : state) {
         search::SearchHitTest test(o, matcher);
         int hits = 0;

@@ -12,9 +12,9 @@
 #include "bench/support/library_size.h"
 #include "bench/support/quiet_workspace.h"
 #include "library/code_library.h"
+#include "library/command_context.h"
 #include "library/display_state.h"
 #include "library/status_bar.h"
-#include "library/workspace.h"
 
 namespace codelark::bench {
 
@@ -32,7 +32,7 @@ struct FolderLibrary {
     StatusBar status{ui};
     DisplayState display;
     WriteBackDisplay shown{tree, store, ui, display};
-    Workspace ws{library, ui, status, display};
+    CommandContext ws{library, ui, status, display};
 
     FolderLibrary() {
         dir = std::filesystem::temp_directory_path() /

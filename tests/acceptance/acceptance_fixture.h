@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "library/code_library.h"
 #include "library/record_store.h"
 #include "library/tree_model.h"
@@ -20,15 +20,15 @@ namespace codelark::testing {
 class AcceptanceTest : public ::testing::Test {
 protected:
     AcceptanceTest() {
-        bench.openLibraryAtStart();
-        bench.restoreSelection();
+        session.openLibraryAtStart();
+        session.restoreSelection();
     }
 
     void run(app::CommandId command) {
-        EXPECT_TRUE(bench.commands().run(command)) << app::commandName(command);
+        EXPECT_TRUE(session.commands().run(command)) << app::commandName(command);
     }
     std::string storedCode(int itemIndex) {
-        return bench.library().readItemField(itemIndex, kFieldCode);
+        return session.library().readItemField(itemIndex, kFieldCode);
     }
 
     /// What a fresh start reads from the store: a second library opened read-only beside the
@@ -47,7 +47,7 @@ protected:
     TempDir dir;
     FakeUserInterface ui;
     app::testing::FakeWindowControls window;
-    app::Workbench bench{app::pathsIn(dir.path()), ui, window};
+    app::AppSession session{app::pathsIn(dir.path()), ui, window};
 };
 
 }  // namespace codelark::testing

@@ -48,14 +48,14 @@ TEST_F(LongNames, RenameShowsTheNameInFullAndTheRecordKeepsACutAtACharacter) {
     int item = 0;
     for (const LongName& c : longNames()) {
         SCOPED_TRACE(c.label);
-        bench.tree().select(0);
+        session.tree().select(0);
         run(CommandId::NewSubroutine);
-        item = bench.tree().selected();
+        item = session.tree().selected();
         ASSERT_GT(item, 0);
-        bench.treeEvents().labelEdited(item, c.name);
-        EXPECT_EQ(bench.tree().text(item), c.name);
-        bench.tree().select(0);
-        EXPECT_EQ(bench.tree().text(item), c.name);
+        session.treeEvents().labelEdited(item, c.name);
+        EXPECT_EQ(session.tree().text(item), c.name);
+        session.tree().select(0);
+        EXPECT_EQ(session.tree().text(item), c.name);
         EXPECT_EQ(reopen()->tree.text(item), c.kept);
     }
 }
@@ -63,13 +63,13 @@ TEST_F(LongNames, RenameShowsTheNameInFullAndTheRecordKeepsACutAtACharacter) {
 TEST_F(LongNames, PastedDeclarationShowsTheNameInFullAndReloadsCut) {
     for (const LongName& c : longNames()) {
         SCOPED_TRACE(c.label);
-        bench.tree().select(0);
+        session.tree().select(0);
         const std::string code = gb(".子程序 ") + c.name + gb(", 整数型\r\n返回 (1)\r\n");
         ui.clipboard = code;
         run(CommandId::PasteAsNewAuto);
-        const int item = bench.tree().selected();
+        const int item = session.tree().selected();
         ASSERT_GT(item, 0);
-        EXPECT_EQ(bench.tree().text(item), c.name);
+        EXPECT_EQ(session.tree().text(item), c.name);
         auto again = reopen();
         EXPECT_EQ(again->tree.text(item), c.kept);
         EXPECT_EQ(again->library.readItemField(item, kFieldCode), code);
@@ -118,10 +118,10 @@ struct EmptyLibrary {
     TempDir dir;
     FakeUserInterface ui;
     app::testing::FakeWindowControls window;
-    app::Workbench bench{app::pathsIn(dir.path()), ui, window};
+    app::AppSession session{app::pathsIn(dir.path()), ui, window};
     EmptyLibrary() {
-        bench.openLibraryAtStart();
-        bench.restoreSelection();
+        session.openLibraryAtStart();
+        session.restoreSelection();
     }
 };
 
@@ -131,15 +131,15 @@ TEST(EmptyLibraryCommands, NothingCrashesAndOnlyNewNodesWriteARecord) {
             SCOPED_TRACE(std::string(app::commandName(command)) + " with selection " +
                          std::to_string(selected));
             EmptyLibrary lib;
-            lib.bench.tree().select(selected);
+            lib.session.tree().select(selected);
             lib.ui.messages.clear();
             lib.ui.questions.clear();
             lib.ui.statusTexts[2].clear();
-            EXPECT_TRUE(lib.bench.commands().run(command));
+            EXPECT_TRUE(lib.session.commands().run(command));
 
             const bool creates = app::newNodeKindOf(command) >= 0;
-            EXPECT_EQ(lib.bench.store().recordCount(), creates ? 1 : 0);
-            EXPECT_EQ(lib.bench.tree().count(), creates ? 2 : 1);
+            EXPECT_EQ(lib.session.store().recordCount(), creates ? 1 : 0);
+            EXPECT_EQ(lib.session.tree().count(), creates ? 2 : 1);
 
             std::vector<std::string> shown;
             for (const auto& m : lib.ui.messages) {

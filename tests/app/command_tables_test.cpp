@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "app/core/key_map.h"
-#include "app/core/menu_table.h"
-#include "app/core/tool_bar_table.h"
+#include "app/commands/key_map.h"
+#include "app/commands/menu_table.h"
+#include "app/commands/tool_bar_table.h"
 #include "tests/support/gb.h"
 
 namespace codelark::app {

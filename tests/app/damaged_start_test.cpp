@@ -2,7 +2,7 @@
 // back, and the answer decides which library the window shows.
 #include <gtest/gtest.h>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/library/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
@@ -20,25 +20,25 @@ TEST(DamagedStart, TheDamageMessageOffersTheStartUpCopy) {
         testing::FakeWindowControls window;
         for (int run = 0; run < 2; ++run) {  // the second start makes the copies
             codelark::testing::FakeUserInterface ui;
-            Workbench bench(pathsIn(dir.path()), ui, window);
-            bench.openLibraryAtStart();
+            AppSession session(pathsIn(dir.path()), ui, window);
+            session.openLibraryAtStart();
             if (run == 0) {
-                bench.library().addNode(0, gb("保留"), 2, gb(".子程序 保留\r\n"));
+                session.library().addNode(0, gb("保留"), 2, gb(".子程序 保留\r\n"));
             }
-            bench.closeDown(window.layout);
+            session.closeDown(window.layout);
         }
         codelark::testing::writeFile(dir / "Codelark.edb", "damaged");
 
         codelark::testing::FakeUserInterface ui;
         ui.answers.push_back(answer);
-        Workbench bench(pathsIn(dir.path()), ui, window);
-        bench.openLibraryAtStart();
+        AppSession session(pathsIn(dir.path()), ui, window);
+        session.openLibraryAtStart();
         ASSERT_EQ(ui.questions.size(), 1U);
         EXPECT_EQ(ui.questions[0].buttons, MessageButtons::YesNo);
         EXPECT_NE(ui.questions[0].text.find(gb("副本")), std::string::npos);
-        EXPECT_EQ(bench.tree().count(), answer == Answer::Yes ? 2 : 1);
+        EXPECT_EQ(session.tree().count(), answer == Answer::Yes ? 2 : 1);
         if (answer == Answer::Yes) {
-            EXPECT_EQ(bench.tree().text(1), gb("保留"));
+            EXPECT_EQ(session.tree().text(1), gb("保留"));
             ASSERT_EQ(ui.messages.size(), 1U);  // the restore's own success message
             EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
         } else {

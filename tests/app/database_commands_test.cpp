@@ -1,8 +1,8 @@
-#include "app/core/database_commands.h"
+#include "library/database_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
@@ -19,19 +19,19 @@ const char* const kRestoreQuestion =
 
 class DatabaseCommandsTest : public ::testing::Test {
 protected:
-    std::unique_ptr<Workbench> start() {
+    std::unique_ptr<AppSession> start() {
         ui = {};
-        auto bench = std::make_unique<Workbench>(pathsIn(dir.path()), ui, window);
-        bench->openLibraryAtStart();
-        bench->restoreSelection();
-        return bench;
+        auto session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
+        session->openLibraryAtStart();
+        session->restoreSelection();
+        return session;
     }
     // A library of two nodes, closed, so that the next start copies it.
     void makeLibraryOfTwo() {
-        auto bench = start();
-        bench->library().addNode(0, "A", 2, "code A");
-        bench->library().addNode(0, "B", 2, "code B");
-        bench->closeDown(window.layout);
+        auto session = start();
+        session->library().addNode(0, "A", 2, "code A");
+        session->library().addNode(0, "B", 2, "code B");
+        session->closeDown(window.layout);
     }
 
     codelark::testing::TempDir dir;
@@ -41,73 +41,73 @@ protected:
 
 TEST_F(DatabaseCommandsTest, CancelLeavesEverything) {
     makeLibraryOfTwo();
-    auto bench = start();
-    bench->library().addNode(0, "C", 2);
+    auto session = start();
+    session->library().addNode(0, "C", 2);
     ui.answers = {Answer::Cancel};
-    bench->commands().run(CommandId::RestoreBackup);
+    session->commands().run(CommandId::RestoreBackup);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].text, gb(kRestoreQuestion));
     EXPECT_EQ(ui.questions[0].buttons, MessageButtons::OkCancel);
     EXPECT_EQ(ui.questions[0].icon, MessageIcon::Question);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(bench->tree().count(), 4);
+    EXPECT_EQ(session->tree().count(), 4);
 }
 
 TEST_F(DatabaseCommandsTest, RestoreBringsBackTheStartAndShowsNothingUntilSelected) {
     makeLibraryOfTwo();
-    auto bench = start();
-    bench->tree().select(1);
+    auto session = start();
+    session->tree().select(1);
     ui.code = "typed into A";
-    bench->library().addNode(0, "C", 2, "code C");
-    bench->store().goTo(2);
-    bench->store().markDeleted();
-    bench->tree().remove(2);
+    session->library().addNode(0, "C", 2, "code C");
+    session->store().goTo(2);
+    session->store().markDeleted();
+    session->tree().remove(2);
 
-    bench->commands().run(CommandId::RestoreBackup);
+    session->commands().run(CommandId::RestoreBackup);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(
         ui.messages[0].text,
         gb("恭喜您！数据库已恢复成功，并已成功读取数据到程序，您可继续操作当前恢复的数据库。"));
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
-    ASSERT_EQ(bench->tree().count(), 3);
-    EXPECT_EQ(bench->tree().text(2), "B");
-    EXPECT_EQ(bench->tree().selected(), -1);
-    EXPECT_EQ(bench->display().shownRecord, 0);
+    ASSERT_EQ(session->tree().count(), 3);
+    EXPECT_EQ(session->tree().text(2), "B");
+    EXPECT_EQ(session->tree().selected(), -1);
+    EXPECT_EQ(session->display().shownRecord, 0);
     EXPECT_EQ(ui.code, "");
 
     // The text typed before the restore goes nowhere when a node is selected now.
     ui.code = "typed into A";
-    bench->tree().select(1);
+    session->tree().select(1);
     EXPECT_EQ(ui.code, "code A");
 }
 
 TEST_F(DatabaseCommandsTest, RestoreRightAfterAStartReloadsTheSameLibrary) {
     makeLibraryOfTwo();
-    auto bench = start();
-    bench->commands().run(CommandId::RestoreBackup);
+    auto session = start();
+    session->commands().run(CommandId::RestoreBackup);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Information);
-    EXPECT_EQ(bench->tree().count(), 3);
+    EXPECT_EQ(session->tree().count(), 3);
 }
 
 TEST_F(DatabaseCommandsTest, MissingCopyFailsAndTheStoreStaysClosed) {
-    auto bench = start();  // first start: no copies
-    bench->library().addNode(0, "A", 2, "code A");
-    bench->tree().select(1);
-    bench->commands().run(CommandId::RestoreBackup);
+    auto session = start();  // first start: no copies
+    session->library().addNode(0, "A", 2, "code A");
+    session->tree().select(1);
+    session->commands().run(CommandId::RestoreBackup);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
               gb("数据库恢复失败，请检查数据库文件是否被占用或锁定，或您是否有读入权限，"
                  "或副本是否已被删除或者移动！"));
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
-    EXPECT_FALSE(bench->store().isOpen());
-    EXPECT_EQ(bench->tree().count(), 2);  // the old nodes stay in view
+    EXPECT_FALSE(session->store().isOpen());
+    EXPECT_EQ(session->tree().count(), 2);  // the old nodes stay in view
 }
 
 TEST_F(DatabaseCommandsTest, ExplanationsAreExact) {
-    auto bench = start();
-    bench->commands().run(CommandId::AboutRestore);
-    bench->commands().run(CommandId::ManualBackup);
+    auto session = start();
+    session->commands().run(CommandId::AboutRestore);
+    session->commands().run(CommandId::ManualBackup);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(
         ui.messages[0].text,

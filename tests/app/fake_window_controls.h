@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/core/window_controls.h"
+#include "app/layout/window_controls.h"
 
 namespace codelark::app::testing {
 

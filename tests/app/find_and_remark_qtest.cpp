@@ -9,10 +9,10 @@
 #include <deque>
 
 #include "app/code_tree_view.h"
-#include "app/core/program_paths.h"
-#include "app/core/workbench.h"
 #include "app/main_window.h"
 #include "app/page_view.h"
+#include "app/startup/app_session.h"
+#include "app/startup/program_paths.h"
 #include "app/status_strip.h"
 #include "dialogs/widgets/qt_text.h"
 #include "dialogs/widgets/text_input_dialog.h"
@@ -60,7 +60,7 @@ private slots:
         settings.writeSetting(gb("查找"), gb("精确匹配"), "true");
         WindowRun run(dir.path());
         auto w = run.open();
-        const search::FindOptions& options = w->bench().findOptions();
+        const search::FindOptions& options = w->session().findOptions();
         QCOMPARE(options.target, 0);
         QCOMPARE(options.mode, 2);
         QCOMPARE(options.searchText, gb("名字"));
@@ -86,11 +86,11 @@ private slots:
         codelark::testing::TempDir dir;
         WindowRun run(dir.path());
         auto w = run.open();
-        CodeLibrary& library = w->bench().library();
+        CodeLibrary& library = w->session().library();
         library.addNode(0, "a", 2, "x");
         library.addNode(0, "b", 2, "y");
         library.addNode(0, "c", 2, "findme");
-        w->bench().tree().select(0);
+        w->session().tree().select(0);
 
         bool opened = false;
         whenModal<search::FindDialog>([&opened](search::FindDialog& window) {
@@ -99,17 +99,17 @@ private slots:
         });
         QTest::keyClick(w->treeView(), Qt::Key_F3);
         QVERIFY(opened);
-        QCOMPARE(w->bench().tree().selected(), 0);
+        QCOMPARE(w->session().tree().selected(), 0);
 
-        w->bench().findOptions().target = search::kSearchCode;
-        w->bench().findOptions().searchText = "findme";
+        w->session().findOptions().target = search::kSearchCode;
+        w->session().findOptions().searchText = "findme";
         QTest::keyClick(w->treeView(), Qt::Key_F3);
-        QCOMPARE(w->bench().tree().selected(), 3);
+        QCOMPARE(w->session().tree().selected(), 3);
         QCOMPARE(w->statusStrip()->text(2), qs("在第 4 条找到：c"));
-        QCOMPARE(w->bench().ui().codeText(), std::string("findme"));
+        QCOMPARE(w->session().ui().codeText(), std::string("findme"));
 
         QTest::keyClick(w->treeView(), Qt::Key_F3);
-        QCOMPARE(w->bench().tree().selected(), 0);
+        QCOMPARE(w->session().tree().selected(), 0);
         QCOMPARE(run.messages.back().text, gb("查找完毕，没有发现目标！程序将返回顶级父节点。"));
     }
 
@@ -121,8 +121,8 @@ private slots:
             w->show();
             QTest::keyClick(w->treeView(), Qt::Key_F, Qt::ControlModifier);
             QVERIFY(findWindowOf(*w) != nullptr);
-            w->bench().findOptions().searchText = "abc";
-            w->bench().findOptions().globalMatch = true;
+            w->session().findOptions().searchText = "abc";
+            w->session().findOptions().globalMatch = true;
             w->close();
         }
         QCOMPARE(run.setting(gb("查找"), gb("查找内容")), std::string("abc"));
@@ -134,10 +134,10 @@ private slots:
         codelark::testing::TempDir dir;
         WindowRun run(dir.path());
         auto w = run.open();
-        CodeLibrary& library = w->bench().library();
+        CodeLibrary& library = w->session().library();
         library.addNode(0, gb("节点"), 2, "x");
         library.writeItemField(1, kFieldRemark, gb("旧\r\n备注"));
-        w->bench().tree().select(1);
+        w->session().tree().select(1);
 
         whenModal<dialogs::TextInputDialog>([&w](dialogs::TextInputDialog& window) {
             QCOMPARE(window.windowTitle(), qs("输入："));

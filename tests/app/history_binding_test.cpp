@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "library/node_kind.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/support/fake_user_interface.h"
@@ -19,17 +19,17 @@ using codelark::testing::utf8;
 class HistoryBindingTest : public ::testing::Test {
 protected:
     HistoryBindingTest() {
-        bench = std::make_unique<Workbench>(pathsIn(dir.path()), ui, window);
-        bench->openLibraryAtStart();
-        bench->restoreSelection();
+        session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
+        session->openLibraryAtStart();
+        session->restoreSelection();
     }
-    void run(CommandId command) { bench->commands().run(command); }
-    std::string undoCaption() { return utf8(bench->history().undoCaption()); }
+    void run(CommandId command) { session->commands().run(command); }
+    std::string undoCaption() { return utf8(session->history().undoCaption()); }
 
     codelark::testing::TempDir dir;
     codelark::testing::FakeUserInterface ui;
     testing::FakeWindowControls window;
-    std::unique_ptr<Workbench> bench;
+    std::unique_ptr<AppSession> session;
 };
 
 TEST_F(HistoryBindingTest, CommandsBecomeNamedStepsAndTheKeysUndoThem) {
@@ -50,44 +50,44 @@ TEST_F(HistoryBindingTest, CommandsBecomeNamedStepsAndTheKeysUndoThem) {
     run(newNodeCommand(kSubroutine));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        const int items = bench->tree().count();
+        const int items = session->tree().count();
         run(c.command);
         EXPECT_EQ(undoCaption(), c.caption);
         run(CommandId::Undo);
-        EXPECT_EQ(bench->tree().count(), items);
+        EXPECT_EQ(session->tree().count(), items);
         EXPECT_EQ(utf8(ui.statusTexts[2]), std::string(c.caption).replace(0, 6, "已撤销"));
         run(CommandId::Redo);
         EXPECT_EQ(undoCaption(), c.caption);
     }
     // Navigation is no step.
-    const int steps = bench->history().undoCount();
+    const int steps = session->history().undoCount();
     run(CommandId::GoToFirst);
     run(CommandId::GoToLast);
-    EXPECT_EQ(bench->history().undoCount(), steps);
+    EXPECT_EQ(session->history().undoCount(), steps);
 }
 
 TEST_F(HistoryBindingTest, TheLabelEditorsRenameIsAStep) {
     run(newNodeCommand(kSubroutine));
-    bench->treeEvents().labelEdited(1, gb("取值"));
+    session->treeEvents().labelEdited(1, gb("取值"));
     EXPECT_EQ(undoCaption(), "撤销 重命名");
     run(CommandId::Undo);
-    EXPECT_EQ(utf8(bench->tree().text(1)), "新命令");
+    EXPECT_EQ(utf8(session->tree().text(1)), "新命令");
     // The unchanged label of a cancelled edit changes nothing: no step.
-    bench->treeEvents().labelEdited(1, bench->tree().text(1));
+    session->treeEvents().labelEdited(1, session->tree().text(1));
     EXPECT_EQ(undoCaption(), "撤销 新建命令");
 }
 
 TEST_F(HistoryBindingTest, RestoringTheStartUpCopyEndsTheHistoryAndSaysSo) {
     // A second start, which makes the copy.
-    bench->closeDown(window.layout);
-    bench = std::make_unique<Workbench>(pathsIn(dir.path()), ui, window);
-    bench->openLibraryAtStart();
+    session->closeDown(window.layout);
+    session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
+    session->openLibraryAtStart();
     run(newNodeCommand(kSubroutine));
-    ASSERT_TRUE(bench->history().canUndo());
+    ASSERT_TRUE(session->history().canUndo());
     ui.answers = {Answer::Ok};
     run(CommandId::RestoreBackup);
-    EXPECT_FALSE(bench->history().canUndo());
-    EXPECT_FALSE(bench->history().canRedo());
+    EXPECT_FALSE(session->history().canUndo());
+    EXPECT_FALSE(session->history().canRedo());
     EXPECT_EQ(utf8(ui.statusTexts[2]), "已恢复副本，撤销记录已清空。");
 }
 

@@ -12,15 +12,15 @@
 
 #include "app/code_tree_view.h"
 #include "app/command_menus.h"
-#include "app/core/key_map.h"
-#include "app/core/menu_table.h"
-#include "app/core/settings_keys.h"
-#include "app/core/tool_bar_table.h"
-#include "app/core/workbench.h"
+#include "app/commands/key_map.h"
+#include "app/commands/menu_table.h"
+#include "app/commands/tool_bar_table.h"
 #include "app/image_list.h"
+#include "app/startup/app_session.h"
 #include "app/tray_icon.h"
 #include "app/tree_item_model.h"
 #include "dialogs/widgets/qt_text.h"
+#include "library/settings_keys.h"
 #include "tests/app/window_fixture.h"
 
 namespace codelark::app {
@@ -33,7 +33,7 @@ namespace {
 std::vector<CommandId>* recordCommands(MainWindow& w, std::vector<CommandId>& ran) {
     for (int i = 1; i < kCommandCount; ++i) {
         const auto command = static_cast<CommandId>(i);
-        w.bench().commands().bind(command, [&ran, command] { ran.push_back(command); });
+        w.session().commands().bind(command, [&ran, command] { ran.push_back(command); });
     }
     return &ran;
 }
@@ -144,15 +144,15 @@ private slots:
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
         auto w = run.open();
-        w->bench().library().addNode(0, "A", 2, "code A");
-        w->bench().library().addNode(0, "B", 2, "code B");
-        w->bench().tree().select(1);
+        w->session().library().addNode(0, "A", 2, "code A");
+        w->session().library().addNode(0, "B", 2, "code B");
+        w->session().tree().select(1);
         std::vector<CommandId> ran;
         recordCommands(*w, ran);
         // Down is no binding: the view moves the selection, and the display follows.
         QTest::keyClick(w->treeView(), Qt::Key_Down);
-        QCOMPARE(w->bench().tree().selected(), 2);
-        QCOMPARE(w->bench().ui().codeText(), std::string("code B"));
+        QCOMPARE(w->session().tree().selected(), 2);
+        QCOMPARE(w->session().ui().codeText(), std::string("code B"));
         // Ctrl+C runs the clip area's copy, and the view copies nothing itself.
         QApplication::clipboard()->setText(QStringLiteral("before"));
         QTest::keyClick(w->treeView(), Qt::Key_C, Qt::ControlModifier);
@@ -164,8 +164,8 @@ private slots:
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
         auto w = run.open();
-        CodeLibrary& library = w->bench().library();
-        TreeModel& tree = w->bench().tree();
+        CodeLibrary& library = w->session().library();
+        TreeModel& tree = w->session().tree();
         {
             CodeLibrary::Command command(library);
             library.addNode(0, "A", 1);
@@ -185,8 +185,8 @@ private slots:
         QTest::keyClick(w->treeView(), qtKeyOf(moveLeft->virtualKey),
                         qtModifiersOf(moveLeft->modifier));
         QCOMPARE(tree.text(tree.count() - 1), std::string("a"));
-        QVERIFY(w->bench().hasIdleWork());
-        QTRY_VERIFY(!w->bench().hasIdleWork());
+        QVERIFY(w->session().hasIdleWork());
+        QTRY_VERIFY(!w->session().hasIdleWork());
         for (int i = 1; i < tree.count(); ++i) {
             QCOMPARE(library.readItemField(i, kFieldParent), std::to_string(tree.parentOf(i)));
         }
@@ -265,8 +265,8 @@ private slots:
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
         auto w = run.open();
-        w->bench().library().addNode(0, "A", 2, "code A");
-        w->bench().library().addNode(0, "B", 2, "code B");
+        w->session().library().addNode(0, "A", 2, "code A");
+        w->session().library().addNode(0, "B", 2, "code B");
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         std::vector<CommandId> ran;
@@ -275,12 +275,12 @@ private slots:
         const QPoint onB = w->treeView()->visualRect(w->treeModel()->indexForItem(2)).center();
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, onB);
         QVERIFY(std::count(ran.begin(), ran.end(), CommandId::AddNodeToClipArea) == 1);
-        QCOMPARE(w->bench().tree().selected(), 2);
+        QCOMPARE(w->session().tree().selected(), 2);
 
         // A right click selects the item under it, then the menu opens on release.
         const QPoint onA = w->treeView()->visualRect(w->treeModel()->indexForItem(1)).center();
         QTest::mousePress(viewport, Qt::RightButton, {}, onA);
-        QCOMPARE(w->bench().tree().selected(), 1);
+        QCOMPARE(w->session().tree().selected(), 1);
         QVERIFY(!w->menus().fileMenu()->isVisible());
         QTest::mouseRelease(viewport, Qt::RightButton, {}, onA);
         QTRY_VERIFY(w->menus().fileMenu()->isVisible());
@@ -306,7 +306,7 @@ private slots:
 
         QSignalSpy closed(w.get(), &MainWindow::closed);
         tray.activate(QSystemTrayIcon::Context);  // closes while hidden
-        QVERIFY(w->bench().isClosed());
+        QVERIFY(w->session().isClosed());
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(!std::filesystem::exists(dir / "$ide.Html"));
         QCOMPARE(run.setting(keys::layoutSection(), keys::windowState()), std::string("0"));
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(run.messages.size(), std::size_t{1});
         QCOMPARE(run.messages[0].icon, MessageIcon::None);
         QCOMPARE(run.messages[0].buttons, MessageButtons::Ok);
-        QCOMPARE(run.messages[0].text, w->bench().nodeDisplay().aboutText());
+        QCOMPARE(run.messages[0].text, w->session().nodeDisplay().aboutText());
         QSignalSpy closed(w.get(), &MainWindow::closed);
         w->toolBar()->buttonAction(32)->trigger();
         QVERIFY(!w->isVisible());

@@ -6,10 +6,10 @@
 
 #include "app/code_tree_view.h"
 #include "app/command_menus.h"
-#include "app/core/settings_keys.h"
-#include "app/core/workbench.h"
 #include "app/splitter_handle.h"
+#include "app/startup/app_session.h"
 #include "app/status_strip.h"
+#include "library/settings_keys.h"
 #include "tests/app/window_fixture.h"
 
 namespace codelark::app {

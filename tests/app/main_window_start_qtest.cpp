@@ -8,13 +8,13 @@
 
 #include "app/code_editor.h"
 #include "app/code_tree_view.h"
-#include "app/core/about_text.h"
-#include "app/core/settings_keys.h"
-#include "app/core/workbench.h"
+#include "app/startup/about_text.h"
+#include "app/startup/app_session.h"
 #include "app/status_strip.h"
 #include "app/tree_item_model.h"
 #include "dialogs/widgets/qt_text.h"
 #include "editing/move_commands.h"
+#include "library/settings_keys.h"
 #include "render/ide_renderer.h"
 #include "tests/app/window_fixture.h"
 
@@ -33,9 +33,9 @@ std::string fileBytes(const fs::path& p) {
     return s.str();
 }
 
-std::string recordCode(Workbench& bench, int record) {
-    bench.store().goTo(record);
-    return bench.store().readText(kFieldCode);
+std::string recordCode(AppSession& session, int record) {
+    session.store().goTo(record);
+    return session.store().readText(kFieldCode);
 }
 
 // Types text the way a keyboard with an input method does: key events that carry the text.
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(w->tabs()->tabText(1), qs("网页显示"));
         QCOMPARE(w->tabs()->tabText(2), qs("剪辑区"));
 
-        QCOMPARE(w->bench().tree().selected(), 0);
+        QCOMPARE(w->session().tree().selected(), 0);
         QCOMPARE(w->treeView()->currentIndex(), w->treeModel()->indexForItem(0));
         const std::string about = aboutText(dir.path());
         QCOMPARE(w->editor()->codeText(), about);
@@ -117,10 +117,10 @@ private slots:
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
         auto w = run.open();
-        Workbench& bench = w->bench();
-        bench.library().addNode(0, "A", 2, "code A");
-        bench.library().addNode(0, "B", 2, "code B");
-        bench.library().addNode(0, "C", 2, "code C");
+        AppSession& session = w->session();
+        session.library().addNode(0, "A", 2, "code A");
+        session.library().addNode(0, "B", 2, "code B");
+        session.library().addNode(0, "C", 2, "code C");
 
         selectInView(*w, 3);  // C, record 3
         QCOMPARE(w->editor()->codeText(), std::string("code C"));
@@ -130,43 +130,43 @@ private slots:
         QTest::keyClicks(w->editor(), QStringLiteral("more"));
 
         // C moves up past B: record 2 now stands at C's old ItemIndex.
-        editing::moveNodeUp(bench.workspace());
-        QCOMPARE(bench.tree().value(3), 2);
-        QCOMPARE(bench.tree().value(bench.tree().selected()), 3);
+        editing::moveNodeUp(session.commandContext());
+        QCOMPARE(session.tree().value(3), 2);
+        QCOMPARE(session.tree().value(session.tree().selected()), 3);
 
         selectInView(*w, 1);
-        QCOMPARE(recordCode(bench, 3), std::string("code C\r\nmore"));
-        QCOMPARE(recordCode(bench, 2), std::string("code B"));
-        QCOMPARE(recordCode(bench, 1), std::string("code A"));
+        QCOMPARE(recordCode(session, 3), std::string("code C\r\nmore"));
+        QCOMPARE(recordCode(session, 2), std::string("code B"));
+        QCOMPARE(recordCode(session, 1), std::string("code A"));
     }
 
     void unchangedTextKeepsItsExactBytes() {
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
         auto w = run.open();
-        Workbench& bench = w->bench();
+        AppSession& session = w->session();
         const std::string mixed = "a\r\nb\nc\r\r\n" + gb("中文\xC2\xA0") + "\r\n";
-        bench.library().addNode(0, "mixed", 2, mixed);
-        bench.library().addNode(0, "other", 2, "x");
+        session.library().addNode(0, "mixed", 2, mixed);
+        session.library().addNode(0, "other", 2, "x");
 
         selectInView(*w, 1);
         QCOMPARE(w->editor()->codeText(), mixed);
         selectInView(*w, 2);
-        QCOMPARE(recordCode(bench, 1), mixed);
+        QCOMPARE(recordCode(session, 1), mixed);
 
         // Once typed in, every line break is CR LF.
         selectInView(*w, 1);
         w->editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
         QTest::keyClicks(w->editor(), QStringLiteral("z"));
         selectInView(*w, 2);
-        QCOMPARE(recordCode(bench, 1), "za\r\nb\r\nc\r\n\r\n" + gb("中文\xC2\xA0") + "\r\n");
+        QCOMPARE(recordCode(session, 1), "za\r\nb\r\nc\r\n\r\n" + gb("中文\xC2\xA0") + "\r\n");
     }
 
     void typingRewritesThePageFile() {
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
         auto w = run.open();
-        w->bench().library().addNode(0, "S", 2, gb(".子程序 甲"));
+        w->session().library().addNode(0, "S", 2, gb(".子程序 甲"));
         selectInView(*w, 1);
         IdeRenderer renderer;
         QCOMPARE(fileBytes(dir / "$ide.Html"), renderer.renderForView(gb(".子程序 甲")));
@@ -180,8 +180,8 @@ private slots:
         testing::WindowRun run(dir.path());
         {
             auto w = run.open();
-            w->bench().library().addNode(0, "A", 2, "code A");
-            w->bench().library().addNode(0, "B", 2, "code B");
+            w->session().library().addNode(0, "A", 2, "code A");
+            w->session().library().addNode(0, "B", 2, "code B");
             selectInView(*w, 2);
             w->tabs()->setCurrentIndex(2);  // as a click on the tab does
             w->close();
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(run.setting(keys::tabSection(), keys::currentItem()), std::string("2"));
         auto w = run.open();
         QCOMPARE(w->tabs()->currentIndex(), 2);
-        QCOMPARE(w->bench().tree().selected(), 2);
+        QCOMPARE(w->session().tree().selected(), 2);
         QCOMPARE(w->editor()->codeText(), std::string("code B"));
         QVERIFY(fs::exists(dir / "Codelark.edb.bak"));
     }
@@ -213,7 +213,7 @@ private slots:
         std::string typed;
         {
             auto w = run.open();
-            w->bench().library().addNode(0, "A", 2, "code A");
+            w->session().library().addNode(0, "A", 2, "code A");
             selectInView(*w, 1);
             QTest::keyClicks(w->editor(), QStringLiteral("typed"));
             typed = w->editor()->codeText();

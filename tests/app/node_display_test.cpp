@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/settings_keys.h"
 #include "library/code_library.h"
+#include "library/settings_keys.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"

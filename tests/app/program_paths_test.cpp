@@ -1,4 +1,4 @@
-#include "app/core/program_paths.h"
+#include "app/startup/program_paths.h"
 
 #include <gtest/gtest.h>
 

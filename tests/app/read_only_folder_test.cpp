@@ -8,9 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "app/core/program_paths.h"
-#include "app/core/store_faults.h"
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
+#include "app/startup/program_paths.h"
+#include "library/store_faults.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/library/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
@@ -38,9 +38,9 @@ protected:
         fs::create_directories(program);
         codelark::testing::FakeUserInterface ui;
         testing::FakeWindowControls window;
-        Workbench bench(pathsIn(program), ui, window);
-        bench.openLibraryAtStart();
-        CodeLibrary& library = bench.library();
+        AppSession session(pathsIn(program), ui, window);
+        session.openLibraryAtStart();
+        CodeLibrary& library = session.library();
         {
             CodeLibrary::Command command(library);
             library.addNode(0, gb("夹"), 0);
@@ -48,8 +48,8 @@ protected:
             library.writeItemField(2, kFieldRemark, gb("甲的备注"));
             library.addNode(1, gb("乙"), 2, gb(".子程序 乙\r\n"));
         }
-        bench.tree().setExpanded(1, true);
-        bench.closeDown(window.layout);
+        session.tree().setExpanded(1, true);
+        session.closeDown(window.layout);
         before = filesIn(program);
     }
 
@@ -72,20 +72,22 @@ TEST_F(ReadOnlyFolderTest, ItsOwnLibraryOpensReadOnlyAndEveryWriteIsRefused) {
 
     codelark::testing::FakeUserInterface ui;
     testing::FakeWindowControls window;
-    Workbench bench(paths, ui, window);
-    bench.openLibraryAtStart();
-    ASSERT_TRUE(bench.store().isReadOnly());
+    AppSession session(paths, ui, window);
+    session.openLibraryAtStart();
+    ASSERT_TRUE(session.store().isReadOnly());
     ASSERT_EQ(ui.messages.size(), 1U);  // one word at start, naming the folder
     EXPECT_NE(ui.messages[0].text.find(gb("只读")), std::string::npos);
     EXPECT_NE(ui.messages[0].text.find(mount.path().string()), std::string::npos);
-    const std::string shown = codelark::testing::dumpTree(bench.library());
-    ASSERT_EQ(bench.tree().count(), 4);  // the user's nodes, not a new empty library
+    const std::string shown = codelark::testing::dumpTree(session.library());
+    ASSERT_EQ(session.tree().count(), 4);  // the user's nodes, not a new empty library
 
     struct Case {
         const char* what;
         std::function<void()> act;
     };
-    const auto command = [&bench](CommandId id) { return [&bench, id] { bench.runCommand(id); }; };
+    const auto command = [&session](CommandId id) {
+        return [&session, id] { session.runCommand(id); };
+    };
     ui.clipboard = gb(".子程序 贴\r\n");
     const Case cases[] = {
         {"new node", command(CommandId::NewSubroutine)},
@@ -104,17 +106,17 @@ TEST_F(ReadOnlyFolderTest, ItsOwnLibraryOpensReadOnlyAndEveryWriteIsRefused) {
         {"choose a sync folder", command(CommandId::ChooseSyncFolder)},
         {"undo", command(CommandId::Undo)},
         {"redo", command(CommandId::Redo)},
-        {"rename", [&bench] { bench.treeEvents().labelEdited(2, gb("改名")); }},
+        {"rename", [&session] { session.treeEvents().labelEdited(2, gb("改名")); }},
         {"code typed, then another node selected",
-         [&bench, &ui] {
+         [&session, &ui] {
              ui.code = gb(".子程序 甲改\r\n");
-             bench.tree().select(3);
-             bench.settleStoreFaults();
+             session.tree().select(3);
+             session.settleStoreFaults();
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bench.tree().select(2);
+        session.tree().select(2);
         ui.statusTexts[2].clear();
         ui.messages.clear();
         ui.questions.clear();
@@ -122,15 +124,15 @@ TEST_F(ReadOnlyFolderTest, ItsOwnLibraryOpensReadOnlyAndEveryWriteIsRefused) {
         EXPECT_EQ(ui.statusTexts[2], readOnlyRefusalText());
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_TRUE(ui.questions.empty());  // refused before it asks anything
-        EXPECT_EQ(codelark::testing::dumpTree(bench.library()), shown);
-        const int selected = bench.tree().selected();
-        EXPECT_EQ(ui.code, bench.library().readItemField(selected, kFieldCode));
+        EXPECT_EQ(codelark::testing::dumpTree(session.library()), shown);
+        const int selected = session.tree().selected();
+        EXPECT_EQ(ui.code, session.library().readItemField(selected, kFieldCode));
     }
     // Reading goes on as ever.
-    bench.tree().select(2);
-    bench.runCommand(CommandId::CopyCode);
+    session.tree().select(2);
+    session.runCommand(CommandId::CopyCode);
     EXPECT_EQ(ui.clipboard, gb(".子程序 甲\r\n"));
-    bench.closeDown(window.layout);
+    session.closeDown(window.layout);
     EXPECT_EQ(filesIn(program), before);
     EXPECT_FALSE(fs::exists(dir / "user" / "Codelark.edb"));  // no second library elsewhere
 }

@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "app/core/key_map.h"
-#include "app/core/menu_table.h"
-#include "app/core/program_paths.h"
-#include "app/core/tool_bar_table.h"
+#include "app/commands/key_map.h"
+#include "app/commands/menu_table.h"
+#include "app/commands/tool_bar_table.h"
+#include "app/startup/program_paths.h"
 #include "index/index_file.h"
 #include "library/startup_backup.h"
 #include "sync/sync_base.h"

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "app/core/store_faults.h"
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "editing/undo_history.h"
+#include "library/store_faults.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/library/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
@@ -52,24 +52,24 @@ protected:
 
     /// A new library of three nodes, 夹 with 甲 and 乙, in place of the one there.
     void build() {
-        if (bench) {
-            bench->closeDown(window.layout);
-            bench.reset();
+        if (session) {
+            session->closeDown(window.layout);
+            session.reset();
             for (const auto& entry : fs::directory_iterator(dir.path())) {
                 fs::remove_all(entry.path());
             }
         }
-        bench = std::make_unique<Workbench>(pathsIn(dir.path()), ui, window);
-        bench->openLibraryAtStart();
-        CodeLibrary& library = bench->library();
+        session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
+        session->openLibraryAtStart();
+        CodeLibrary& library = session->library();
         CodeLibrary::Command command(library);
         library.addNode(0, gb("夹"), 0);
         library.addNode(1, gb("甲"), 2, gb(".子程序 甲\r\n"));
         library.addNode(1, gb("乙"), 2, gb(".子程序 乙\r\n"));
-        bench->tree().setExpanded(1, true);
+        session->tree().setExpanded(1, true);
     }
 
-    std::unique_ptr<Workbench> bench;
+    std::unique_ptr<AppSession> session;
     codelark::testing::TempDir dir;
     codelark::testing::FakeUserInterface ui;
     testing::FakeWindowControls window;
@@ -79,22 +79,22 @@ TEST_F(StoreFaultsTest, EveryFailedWriteIsReportedAndTheScreenShowsWhatIsStored)
     const std::string big = gb(".子程序 大\r\n' ") + std::string(300000, 'x') + "\r\n";
     struct Case {
         const char* what;
-        std::function<void(Workbench&, codelark::testing::FakeUserInterface&)> act;
+        std::function<void(AppSession&, codelark::testing::FakeUserInterface&)> act;
         int shownAfter = 2;  // the item selected before, unless the user selected another
     };
     const Case cases[] = {
-        {"new node", [](Workbench& b, auto&) { b.runCommand(CommandId::NewSubroutine); }},
+        {"new node", [](AppSession& b, auto&) { b.runCommand(CommandId::NewSubroutine); }},
         {"paste as new node",
-         [&big](Workbench& b, auto& fake) {
+         [&big](AppSession& b, auto& fake) {
              fake.clipboard = big;
              b.runCommand(CommandId::PasteAsNewAuto);
          }},
-        {"rename", [](Workbench& b, auto&) { b.treeEvents().labelEdited(2, gb("改名")); }},
-        {"delete", [](Workbench& b, auto&) { b.runCommand(CommandId::DeleteNode); }},
-        {"move down", [](Workbench& b, auto&) { b.runCommand(CommandId::MoveDown); }},
-        {"convert", [](Workbench& b, auto&) { b.runCommand(CommandId::ConvertToDllCommand); }},
+        {"rename", [](AppSession& b, auto&) { b.treeEvents().labelEdited(2, gb("改名")); }},
+        {"delete", [](AppSession& b, auto&) { b.runCommand(CommandId::DeleteNode); }},
+        {"move down", [](AppSession& b, auto&) { b.runCommand(CommandId::MoveDown); }},
+        {"convert", [](AppSession& b, auto&) { b.runCommand(CommandId::ConvertToDllCommand); }},
         {"code edited, then another node selected",
-         [](Workbench& b, auto& fake) {
+         [](AppSession& b, auto& fake) {
              fake.code = gb(".子程序 甲改\r\n");
              b.tree().select(3);
          },
@@ -103,39 +103,39 @@ TEST_F(StoreFaultsTest, EveryFailedWriteIsReportedAndTheScreenShowsWhatIsStored)
     const fs::path edb = dir / "Codelark.edb";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bench->tree().select(2);
+        session->tree().select(2);
         const std::string before = storedTree(edb);
         ui.messages.clear();
         {
             FileSizeLimit full(0);
-            c.act(*bench, ui);
-            bench->settleStoreFaults();  // after the events that are no command
+            c.act(*session, ui);
+            session->settleStoreFaults();  // after the events that are no command
         }
         ASSERT_EQ(ui.messages.size(), 1U);
         EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
         EXPECT_EQ(ui.messages[0].text.rfind(gb("保存失败：磁盘已满或不可写……"), 0), 0U);
         EXPECT_GT(ui.messages[0].text.size(), gb("保存失败：磁盘已满或不可写……").size() + 8);
         // The tree on screen, the files and a fresh read of them agree.
-        EXPECT_EQ(codelark::testing::dumpTree(bench->library()), before);
+        EXPECT_EQ(codelark::testing::dumpTree(session->library()), before);
         EXPECT_EQ(storedTree(edb), before);
-        const int shown = bench->tree().selected();
+        const int shown = session->tree().selected();
         ASSERT_EQ(shown, c.shownAfter);
-        EXPECT_EQ(ui.code, bench->library().readItemField(shown, kFieldCode));
-        EXPECT_FALSE(bench->settleStoreFaults());  // reported once
+        EXPECT_EQ(ui.code, session->library().readItemField(shown, kFieldCode));
+        EXPECT_FALSE(session->settleStoreFaults());  // reported once
     }
     // With room again the same commands store.
-    bench->tree().select(2);
-    bench->runCommand(CommandId::NewSubroutine);
-    EXPECT_FALSE(bench->settleStoreFaults());
+    session->tree().select(2);
+    session->runCommand(CommandId::NewSubroutine);
+    EXPECT_FALSE(session->settleStoreFaults());
     EXPECT_NE(storedTree(edb).find(codelark::testing::utf8(gb("新命令"))), std::string::npos);
 }
 
 TEST_F(StoreFaultsTest, ARefusedWriteOfAReadOnlyLibraryIsTheStatusBarsMessage) {
-    bench->closeDown(window.layout);
+    session->closeDown(window.layout);
     ProgramPaths paths = pathsIn(dir.path());
     paths.readOnly = true;
     codelark::testing::FakeUserInterface readOnlyUi;
-    Workbench readOnly(paths, readOnlyUi, window);
+    AppSession readOnly(paths, readOnlyUi, window);
     readOnly.openLibraryAtStart();
     readOnly.tree().select(2);
     const std::string before = codelark::testing::dumpTree(readOnly.library());
@@ -147,34 +147,34 @@ TEST_F(StoreFaultsTest, ARefusedWriteOfAReadOnlyLibraryIsTheStatusBarsMessage) {
 TEST_F(StoreFaultsTest, AnUndoOrRedoWhoseCommitFailsIsReportedAndNothingGetsOutOfStep) {
     struct Case {
         const char* what;
-        std::function<void(Workbench&)> act;
+        std::function<void(AppSession&)> act;
     };
     const Case cases[] = {
-        {"delete", [](Workbench& b) { b.runCommand(CommandId::DeleteNode); }},
-        {"move down", [](Workbench& b) { b.runCommand(CommandId::MoveDown); }},
-        {"rename", [](Workbench& b) { b.treeEvents().labelEdited(2, gb("改名")); }},
-        {"new node", [](Workbench& b) { b.runCommand(CommandId::NewSubroutine); }},
-        {"convert", [](Workbench& b) { b.runCommand(CommandId::ConvertToDllCommand); }},
+        {"delete", [](AppSession& b) { b.runCommand(CommandId::DeleteNode); }},
+        {"move down", [](AppSession& b) { b.runCommand(CommandId::MoveDown); }},
+        {"rename", [](AppSession& b) { b.treeEvents().labelEdited(2, gb("改名")); }},
+        {"new node", [](AppSession& b) { b.runCommand(CommandId::NewSubroutine); }},
+        {"convert", [](AppSession& b) { b.runCommand(CommandId::ConvertToDllCommand); }},
     };
     const fs::path edb = dir / "Codelark.edb";
     const auto screenIsStore = [this, &edb] {
-        EXPECT_EQ(codelark::testing::dumpTree(bench->library()), storedTree(edb));
-        const int shown = bench->tree().selected();
+        EXPECT_EQ(codelark::testing::dumpTree(session->library()), storedTree(edb));
+        const int shown = session->tree().selected();
         if (shown > 0) {
-            EXPECT_EQ(ui.code, bench->library().readItemField(shown, kFieldCode));
+            EXPECT_EQ(ui.code, session->library().readItemField(shown, kFieldCode));
         }
     };
     for (const Case& c : cases) {
         for (const CommandId failing : {CommandId::Undo, CommandId::Redo}) {
             SCOPED_TRACE(std::string(c.what) + (failing == CommandId::Undo ? ", undo" : ", redo"));
-            bench->tree().select(2);
+            session->tree().select(2);
             const std::string original = storedTree(edb);
-            c.act(*bench);
-            bench->settleStoreFaults();
+            c.act(*session);
+            session->settleStoreFaults();
             const std::string changed = storedTree(edb);
             ASSERT_NE(changed, original);
             if (failing == CommandId::Redo) {
-                bench->runCommand(CommandId::Undo);
+                session->runCommand(CommandId::Undo);
                 ASSERT_EQ(storedTree(edb), original);
             }
             const std::string before = storedTree(edb);
@@ -182,7 +182,7 @@ TEST_F(StoreFaultsTest, AnUndoOrRedoWhoseCommitFailsIsReportedAndNothingGetsOutO
             ui.messages.clear();
             {
                 FileSizeLimit full(0);
-                bench->runCommand(failing);
+                session->runCommand(failing);
             }
             ASSERT_EQ(ui.messages.size(), 1U);
             EXPECT_EQ(ui.messages[0].text.rfind(gb("保存失败：磁盘已满或不可写……"), 0), 0U);
@@ -191,14 +191,14 @@ TEST_F(StoreFaultsTest, AnUndoOrRedoWhoseCommitFailsIsReportedAndNothingGetsOutO
             // With room again the history either still does the step whole or no longer offers
             // it: never a half step, never a swap against values that are not in place.
             ui.messages.clear();
-            bench->runCommand(failing);
+            session->runCommand(failing);
             const std::string after = storedTree(edb);
             EXPECT_TRUE(after == before || after == target) << after;
             EXPECT_TRUE(ui.messages.empty());
             screenIsStore();
             for (const CommandId next : {CommandId::Undo, CommandId::Redo, CommandId::Undo}) {
                 const std::string was = storedTree(edb);
-                bench->runCommand(next);
+                session->runCommand(next);
                 const std::string now = storedTree(edb);
                 EXPECT_TRUE(now == was || now == original || now == changed) << now;
                 screenIsStore();

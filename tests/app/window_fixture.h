@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/program_paths.h"
 #include "app/main_window.h"
 #include "app/page_view.h"
+#include "app/startup/program_paths.h"
 #include "library/settings_file.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"

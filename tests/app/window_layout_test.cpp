@@ -1,11 +1,11 @@
-#include "app/core/window_layout.h"
+#include "app/layout/window_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "app/core/settings_keys.h"
+#include "library/settings_keys.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "library/node_kind.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/support/fake_user_interface.h"
@@ -20,23 +20,23 @@ using app::CommandId;
 class ClipboardBinding : public ::testing::Test {
 protected:
     ClipboardBinding() {
-        bench.openLibraryAtStart();
-        bench.restoreSelection();
+        session.openLibraryAtStart();
+        session.restoreSelection();
     }
-    void run(CommandId command) { EXPECT_TRUE(bench.commands().run(command)); }
+    void run(CommandId command) { EXPECT_TRUE(session.commands().run(command)); }
     std::string code(int itemIndex) {
-        return utf8(bench.library().readItemField(itemIndex, kFieldCode));
+        return utf8(session.library().readItemField(itemIndex, kFieldCode));
     }
 
     TempDir dir;
     FakeUserInterface ui;
     app::testing::FakeWindowControls window;
-    app::Workbench bench{app::pathsIn(dir.path()), ui, window};
+    app::AppSession session{app::pathsIn(dir.path()), ui, window};
 };
 
 TEST_F(ClipboardBinding, EveryClipboardCommandIsBound) {
     for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        EXPECT_TRUE(bench.commands().isBound(app::pasteAsCommand(kind)));
+        EXPECT_TRUE(session.commands().isBound(app::pasteAsCommand(kind)));
     }
     for (CommandId c :
          {CommandId::CopyCode, CommandId::PasteCode, CommandId::PasteAsNewAuto,
@@ -44,12 +44,12 @@ TEST_F(ClipboardBinding, EveryClipboardCommandIsBound) {
           CommandId::BatchPasteDataTypes, CommandId::AddToClipArea, CommandId::AddNodeToClipArea,
           CommandId::ClipCopy, CommandId::ClipRemove, CommandId::ClipClear,
           CommandId::ClipSelectAll, CommandId::ClipSelectNone, CommandId::ClipInvertSelection}) {
-        EXPECT_TRUE(bench.commands().isBound(c)) << app::commandName(c);
+        EXPECT_TRUE(session.commands().isBound(c)) << app::commandName(c);
     }
 }
 
 TEST_F(ClipboardBinding, ASessionThroughTheTable) {
-    TreeModel& tree = bench.tree();
+    TreeModel& tree = session.tree();
     ui.clipboard = gb(".子程序 甲, 整数型\r\n返回 (1)\r\n");
     run(CommandId::PasteAsNewAuto);
     ASSERT_EQ(tree.selected(), 1);
@@ -74,7 +74,7 @@ TEST_F(ClipboardBinding, ASessionThroughTheTable) {
     tree.select(0);
     ui.answers = {Answer::Yes};
     run(CommandId::AddToClipArea);
-    EXPECT_EQ(bench.clipArea().size(), 4);
+    EXPECT_EQ(session.clipArea().size(), 4);
     EXPECT_EQ(ui.currentTab, 2);
     run(CommandId::ClipSelectAll);
     run(CommandId::ClipCopy);
@@ -83,7 +83,7 @@ TEST_F(ClipboardBinding, ASessionThroughTheTable) {
     run(CommandId::ClipSelectNone);
     run(CommandId::ClipInvertSelection);
     run(CommandId::ClipRemove);
-    EXPECT_EQ(bench.clipArea().size(), 0);
+    EXPECT_EQ(session.clipArea().size(), 0);
 
     ui.code = gb("正文");
     run(CommandId::CopyCode);

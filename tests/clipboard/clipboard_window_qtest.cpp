@@ -9,8 +9,8 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "app/core/workbench.h"
 #include "app/main_window.h"
+#include "app/startup/app_session.h"
 #include "library/node_kind.h"
 #include "tests/app/window_fixture.h"
 
@@ -87,25 +87,25 @@ private slots:
         QCOMPARE(window_->clipboardText(), std::string());
 
         window_->runCommand(app::CommandId::PasteAsNewAuto);
-        QCOMPARE(window_->bench().tree().count(), 1);
-        QCOMPARE(utf8(window_->bench().status().text(2)),
+        QCOMPARE(window_->session().tree().count(), 1);
+        QCOMPARE(utf8(window_->session().status().text(2)),
                  std::string("剪辑板为空，不能粘贴为新建项目！"));
     }
 
     void pastedNodeKeepsTheTextWithCrlf() {
         clipboard()->setText(QString::fromUtf8(".子程序 甲, 整数型\n返回 (1)\n"));
         window_->runCommand(app::CommandId::PasteAsNewAuto);
-        app::Workbench& bench = window_->bench();
-        QCOMPARE(bench.tree().count(), 2);
-        QCOMPARE(utf8(bench.library().readItemField(1, kFieldCode)),
+        app::AppSession& session = window_->session();
+        QCOMPARE(session.tree().count(), 2);
+        QCOMPARE(utf8(session.library().readItemField(1, kFieldCode)),
                  std::string(".子程序 甲, 整数型\r\n返回 (1)\r\n"));
     }
 
     void clipListKeysReachTheClipArea() {
-        app::Workbench& bench = window_->bench();
+        app::AppSession& session = window_->session();
         clipboard()->setText(QString::fromUtf8(".子程序 甲\r\n.子程序 乙\r\n"));
         window_->runCommand(app::CommandId::BatchPasteSubroutines);
-        bench.tree().select(0);
+        session.tree().select(0);
         runner_->answers = {Answer::Yes};
         window_->runCommand(app::CommandId::AddToClipArea);
         QListWidget* list = window_->clipList();

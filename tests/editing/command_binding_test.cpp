@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/workbench.h"
+#include "app/startup/app_session.h"
 #include "library/node_kind.h"
 #include "tests/app/fake_window_controls.h"
 #include "tests/editing/editing_fixture.h"
@@ -16,49 +16,49 @@ using app::CommandId;
 class CommandBinding : public ::testing::Test {
 protected:
     CommandBinding() {
-        bench.openLibraryAtStart();
-        bench.restoreSelection();
+        session.openLibraryAtStart();
+        session.restoreSelection();
     }
-    bool run(CommandId command) { return bench.commands().run(command); }
-    std::string names() { return outline(bench.tree()); }
+    bool run(CommandId command) { return session.commands().run(command); }
+    std::string names() { return outline(session.tree()); }
     std::string code(int itemIndex) {
-        RecordStore& store = bench.store();
-        store.goTo(bench.tree().value(itemIndex));
+        RecordStore& store = session.store();
+        store.goTo(session.tree().value(itemIndex));
         return store.readText(kFieldCode);
     }
 
     TempDir dir;
     FakeUserInterface ui;
     app::testing::FakeWindowControls window;
-    app::Workbench bench{app::pathsIn(dir.path()), ui, window};
+    app::AppSession session{app::pathsIn(dir.path()), ui, window};
 };
 
 TEST_F(CommandBinding, EveryEditingCommandIsBound) {
     for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        EXPECT_TRUE(bench.commands().isBound(app::newNodeCommand(kind)));
-        EXPECT_TRUE(bench.commands().isBound(app::convertCommand(kind)));
+        EXPECT_TRUE(session.commands().isBound(app::newNodeCommand(kind)));
+        EXPECT_TRUE(session.commands().isBound(app::convertCommand(kind)));
     }
     for (CommandId c :
          {CommandId::DeleteNode, CommandId::MoveLeft, CommandId::MoveRight, CommandId::MoveUp,
           CommandId::MoveDown, CommandId::GoToParent, CommandId::GoToPreviousSibling,
           CommandId::GoToNextSibling, CommandId::GoToFirst, CommandId::GoToLast,
           CommandId::GoToPrevious, CommandId::GoToNext, CommandId::EditRemark}) {
-        EXPECT_TRUE(bench.commands().isBound(c)) << app::commandName(c);
+        EXPECT_TRUE(session.commands().isBound(c)) << app::commandName(c);
     }
-    EXPECT_TRUE(bench.treeEvents().labelEdited);
+    EXPECT_TRUE(session.treeEvents().labelEdited);
 }
 
 TEST_F(CommandBinding, ASessionOfCommandsThroughTheTable) {
-    TreeModel& tree = bench.tree();
+    TreeModel& tree = session.tree();
     ASSERT_EQ(tree.selected(), 0);
 
     run(CommandId::NewFolder);  // under the root: selected, label opened
     ASSERT_EQ(ui.labelEdits, std::vector<int>{1});
-    bench.treeEvents().labelEdited(1, "F");
+    session.treeEvents().labelEdited(1, "F");
     run(CommandId::NewSubroutine);  // into the selected folder
-    bench.treeEvents().labelEdited(2, "a");
+    session.treeEvents().labelEdited(2, "a");
     run(CommandId::NewSubroutine);
-    bench.treeEvents().labelEdited(3, "b");
+    session.treeEvents().labelEdited(3, "b");
     EXPECT_EQ(names(), "F(a,b)");
 
     run(CommandId::GoToLast);

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "library/code_library.h"
+#include "library/command_context.h"
 #include "library/display_state.h"
 #include "library/node_kind.h"
 #include "library/status_bar.h"
-#include "library/workspace.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/library_fixture.h"

@@ -12,7 +12,7 @@ using editing::moveNodeLeft;
 using editing::moveNodeRight;
 using editing::moveNodeUp;
 
-using Move = std::function<void(Workspace&)>;
+using Move = std::function<void(CommandContext&)>;
 
 const Move up = moveNodeUp;
 const Move down = moveNodeDown;

@@ -7,7 +7,7 @@
 namespace codelark::testing {
 namespace {
 
-using Command = std::function<void(Workspace&)>;
+using Command = std::function<void(CommandContext&)>;
 
 const Command parent = editing::selectParentNode;
 const Command previousSibling = editing::selectPreviousSibling;

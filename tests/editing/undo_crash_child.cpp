@@ -125,7 +125,7 @@ private:
     FakeUserInterface ui_;
     StatusBar status_{ui_};
     DisplayState displayState_;
-    Workspace ws_{lib_.library, ui_, status_, displayState_};
+    CommandContext ws_{lib_.library, ui_, status_, displayState_};
     Display display_{lib_.library, ui_, displayState_};
     editing::UndoHistory history_{ws_};
     RandomEditor editor_{lib_.library, 7};

@@ -48,7 +48,7 @@ TEST(FindWithIndexTest, CandidatesChangeNoResult) {
         index.attach(lib.store, SearchIndex::Build::AtOnce);
         ASSERT_EQ(index.state(), SearchIndex::State::Ready);
         IndexedCandidates candidates(index);
-        search::RegexMatcher matcher;
+        regex::RegexMatcher matcher;
         for (int k = 0; k < 300; ++k) {
             const search::FindOptions o = randomOptions(random, lib);
             lib.tree.select(random.pick(lib.tree.count() + 1) - 1);
@@ -73,7 +73,7 @@ TEST(FindWithIndexTest, HitsAcrossNameAndCodeAreFound) {
     SearchIndex index;
     index.attach(lib.store, SearchIndex::Build::AtOnce);
     IndexedCandidates candidates(index);
-    search::RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     const std::pair<std::string, int> cases[] = {
         {gb("字abcd后"), shortHit},
         {"nnnnyz" + std::string(200, 'x'), longHit},

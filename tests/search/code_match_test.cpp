@@ -51,7 +51,7 @@ TEST(FirstMatchInCode, WhereTheSearchHitLiesInTheCode) {
         options.searchText = c.text;
         options.caseSensitive = c.caseSensitive;
         options.exactMatch = c.exact;
-        RegexMatcher matcher;
+        regex::RegexMatcher matcher;
         SearchHitTest prepared(options, matcher);  // the search prepares the matcher
         EXPECT_EQ(firstMatchInCode(options, matcher, label, code), c.span) << c.what;
     }

@@ -31,7 +31,7 @@ protected:
     }
     testing::SearchLibrary lib;
     FindOptions options;
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     FakeFindWindow window;
 };
 

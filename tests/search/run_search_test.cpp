@@ -89,7 +89,7 @@ TEST(RunSearch, DecidesHitsForEveryModeAndOption) {
             lib.add(0, n.name, 2, n.code);
         }
         lib.tree.select(c.selected);
-        RegexMatcher matcher;
+        regex::RegexMatcher matcher;
         EXPECT_EQ(runSearch(optionsOf(c), matcher, lib.tree, lib.store), c.expected);
     }
 }
@@ -104,7 +104,7 @@ TEST(RunSearch, CollapsedBranchesAreSearchedInDisplayOrder) {
     lib.tree.select(-1);
     FindOptions o;
     o.searchText = "target";
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     EXPECT_EQ(runSearch(o, matcher, lib.tree, lib.store), inner);
     lib.tree.select(inner);
     EXPECT_EQ(runSearch(o, matcher, lib.tree, lib.store), 4);
@@ -121,7 +121,7 @@ TEST(RunSearch, ALongScanBreathesBetweenItems) {
     o.target = kSearchCode;
     o.mode = kSearchRegex;
     o.searchText = "(a+)+$|hit";
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     int breaths = 0;
     EXPECT_EQ(runSearch(o, matcher, lib.tree, lib.store,
                         [&breaths](int, int) {
@@ -145,7 +145,7 @@ TEST(FindAndShow, ALongScanShowsProgressAndStopsAtEsc) {
     o.target = kSearchCode;
     o.mode = kSearchRegex;
     o.searchText = "(a+)+$|hit";
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     lib.ui.stopAtBreath = 2;
     EXPECT_FALSE(findAndShow(lib.ws, o, matcher));
     EXPECT_TRUE(lib.ui.messages.empty());
@@ -173,7 +173,7 @@ TEST(RunSearch, OneEnginePerSearch) {
     FindOptions o;
     o.mode = kSearchWildcard;
     o.searchText = "*.txt";
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     runSearch(o, matcher, lib.tree, lib.store);
     // The search leaves its engine on the matcher.
     EXPECT_EQ(matcher.pattern(), ".*\\.txt");
@@ -196,7 +196,7 @@ TEST(FindAndShow, SelectsTheHitAndReportsIt) {
     lib.tree.select(2);
     FindOptions o;
     o.searchText = "e";
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     EXPECT_TRUE(findAndShow(lib.ws, o, matcher));
     EXPECT_EQ(lib.tree.selected(), 5);
     EXPECT_EQ(lib.ui.statusTexts[2], gb("在第 6 条找到：取文本 e"));
@@ -218,7 +218,7 @@ TEST(FindAndShow, NothingFoundReturnsToTheTop) {
     lib.ui.statusTexts[2] = "before";
     FindOptions o;
     o.searchText = "zzz";
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     EXPECT_FALSE(findAndShow(lib.ws, o, matcher));
     ASSERT_EQ(lib.ui.messages.size(), 1u);
     EXPECT_EQ(lib.ui.messages[0].text, gb("查找完毕，没有发现目标！程序将返回顶级父节点。"));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "library/code_library.h"
-#include "library/workspace.h"
+#include "library/command_context.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
@@ -20,7 +20,7 @@ struct LibraryFixture {
     FakeUserInterface ui;
     StatusBar status{ui};
     DisplayState display;
-    Workspace ws{library, ui, status, display};
+    CommandContext ws{library, ui, status, display};
 
     LibraryFixture() {
         library.createLibrary(edbPath());

@@ -22,7 +22,7 @@ using testing::gb;
 /// change, as the real one writes the descendant count.
 class DisplayProbe final : public TreeListener {
 public:
-    explicit DisplayProbe(Workspace& ws) : ws_(ws) {}
+    explicit DisplayProbe(CommandContext& ws) : ws_(ws) {}
     std::vector<int> shown;
     void selectionChanged(int itemIndex) override {
         shown.push_back(itemIndex);
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    Workspace& ws_;
+    CommandContext& ws_;
 };
 
 class FindWindowTest : public ::testing::Test {
@@ -50,7 +50,7 @@ protected:
     testing::SearchLibrary lib;
     DisplayProbe probe{lib.ws};
     FindOptions options;
-    RegexMatcher matcher;
+    regex::RegexMatcher matcher;
     SettingsFile settings{lib.dir / "Codelark.ini"};
     QWidget mainWindow;
     int searches = 0;

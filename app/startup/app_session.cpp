@@ -1,0 +1,149 @@
+#include "app/startup/app_session.h"
+
+#include "app/commands/command_bindings.h"
+#include "app/commands/folder_commands.h"
+#include "app/startup/about_text.h"
+#include "library/database_commands.h"
+#include "library/settings_keys.h"
+#include "library/startup_backup.h"
+#include "library/store_faults.h"
+#include "text/gb_literal.h"
+
+#include <utility>
+
+namespace codelark::app {
+
+AppSession::AppSession(const ProgramPaths& paths, UserInterface& ui, WindowControls& window,
+                       std::unique_ptr<OpenedLibrary> preloaded)
+    : paths_(paths),
+      ui_(ui),
+      window_(window),
+      preloaded_(preloaded != nullptr),
+      opened_(preloaded ? std::move(preloaded) : std::make_unique<OpenedLibrary>()),
+      status_(ui),
+      settings_(paths.settingsPath),
+      page_([this](std::string_view source) { return renderer_.renderForView(source); },
+            paths.pagePath,
+            [](std::string_view source) { return IdeRenderer().renderForView(source); }),
+      commandContext_{opened_->library, ui_, status_, display_} {
+    nodeDisplay_ = std::make_unique<NodeDisplay>(opened_->library, ui_, status_, display_,
+                                                 settings_, aboutText(paths_.directory));
+    tree().addListener(nodeDisplay_.get());
+    history_ = std::make_unique<editing::UndoHistory>(commandContext_);
+    bindAllCommands(commands_, *this);
+}
+
+AppSession::~AppSession() {
+    searchIndex_.detach();
+    tree().removeListener(nodeDisplay_.get());
+}
+
+void AppSession::openLibraryAtStart() {
+    if (!preloaded_) {
+        const LibraryStartResult result =
+            codelark::openLibraryAtStart(library(), paths_.storePath, paths_.readOnly);
+        opened_->warning = result.warning;
+        opened_->offerRestore = result.offerRestore;
+    }
+    preloaded_ = false;
+    const std::string warning = std::exchange(opened_->warning, std::string());
+    if (std::exchange(opened_->offerRestore, false)) {
+        if (ui_.ask(warning + "\r\n\r\n" + GB("要用程序上次启动时自动创建的副本恢复数据库吗？"),
+                    MessageButtons::YesNo, MessageIcon::Question) == Answer::Yes) {
+            restoreStartupCopy(commandContext_, paths_.storePath);
+        }
+    } else if (!warning.empty()) {
+        ui_.showMessage(warning, MessageIcon::Warning);
+    }
+    if (store().isOpen()) {
+        searchIndex_.attach(store());
+    }
+    store().setWriteProblemHandler([this] {
+        // The node the user was on when the command began to go wrong, before it changed the
+        // selection to what it could not store.
+        if (problemRecord_ < 0) {
+            problemRecord_ = commandDepth_ > 0 ? commandRecord_ : selectedRecord();
+        }
+        window_.storeWriteProblem();
+    });
+    syncWithFolder(*this, SyncMoment::Start);
+}
+
+int AppSession::selectedRecord() const {
+    const int selected = opened_->tree.selected();
+    return selected > 0 ? opened_->tree.value(selected) : 0;
+}
+
+void AppSession::runCommand(CommandId command) {
+    if (commandDepth_++ == 0) {
+        commandRecord_ = selectedRecord();
+    }
+    commands_.run(command);
+    if (--commandDepth_ == 0) {
+        settleStoreFaults();
+    }
+}
+
+bool AppSession::settleStoreFaults() {
+    const int record = std::exchange(problemRecord_, -1);
+    return !closed_ && codelark::settleStoreFaults(commandContext_, record);
+}
+
+void AppSession::refuseWrite() {
+    status_.showMessage(readOnlyRefusalText());
+}
+
+void AppSession::restoreSelection() {
+    ui_.setCurrentTab(settings_.readInteger(keys::tabSection(), keys::currentItem(), 0));
+    tree().select(settings_.readInteger(keys::treeSection(), keys::currentItem(), 0));
+}
+
+void AppSession::readSearchOptions() {
+    findOptions_ = search::readFindOptions(settings_);
+}
+
+bool AppSession::publishPage() {
+    return page_.publish(ui_.codeText());
+}
+
+void AppSession::storeEditedCode() {
+    if (closed_) {
+        return;
+    }
+    CodeLibrary::Command command(library());
+    nodeDisplay_->writeBack();
+}
+
+void AppSession::tabChosen(int tab) {
+    settings_.writeInteger(keys::tabSection(), keys::currentItem(), tab);
+}
+
+bool AppSession::hasIdleWork() const {
+    return !closed_ && opened_->library.parentPositionsPending();
+}
+
+bool AppSession::runIdleWork() {
+    return !closed_ && library().writePendingParentPositions();
+}
+
+bool AppSession::takeOverIndexBuild() {
+    return !closed_ && searchIndex_.poll();
+}
+
+void AppSession::closeDown(const LayoutState& layout) {
+    if (closed_) {
+        return;
+    }
+    // What was typed since the last selection change is the user's work too.
+    storeEditedCode();
+    closed_ = true;
+    syncWithFolder(*this, SyncMoment::Close);
+    library().syncParentLinks();
+    store().purgeDeleted();
+    store().closeStore();
+    searchIndex_.detach();
+    page_.removeFile();
+    saveLayout(settings_, layout);
+}
+
+}  // namespace codelark::app

@@ -1,0 +1,47 @@
+#pragma once
+// The library as the start opens it: the start-up copies, then open or create, then the tree.
+// The program does this on a thread of its own while the window system and the widgets start,
+// and hands the result to the main window; nothing else touches it until then.
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/startup/program_paths.h"
+#include "library/code_library.h"
+#include "library/record_store.h"
+#include "library/tree_model.h"
+
+namespace codelark::app {
+
+struct OpenedLibrary {
+    RecordStore store;
+    TreeModel tree;
+    CodeLibrary library{store, tree};
+    /// The start's warning (GB18030), shown by the window; empty when the library opened.
+    std::string warning;
+    /// The store was damaged and moved aside: the warning offers to put the start-up copy back.
+    bool offerRestore = false;
+};
+
+/// Makes the start-up copies of the store, then opens or creates the library and loads its tree.
+std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths);
+
+/// Runs openLibraryForStart on its own thread from construction until take().
+class LibraryPreloader final {
+public:
+    explicit LibraryPreloader(ProgramPaths paths);
+    ~LibraryPreloader();
+    LibraryPreloader(const LibraryPreloader&) = delete;
+    LibraryPreloader& operator=(const LibraryPreloader&) = delete;
+
+    /// Waits for the thread and hands over the library (once; nullptr afterwards).
+    std::unique_ptr<OpenedLibrary> take();
+
+private:
+    ProgramPaths paths_;
+    std::unique_ptr<OpenedLibrary> result_;
+    std::thread thread_;
+};
+
+}  // namespace codelark::app

@@ -1,0 +1,529 @@
+// ECMAScript pattern to PCRE2 pattern, by recursive descent over the ECMAScript grammar with the
+// web-compatibility rules (Annex B) that browsers and the VBScript engine follow.
+#include "regex/ecma_pattern.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "regex/ecma_class.h"
+#include "regex/ecma_lexer.h"
+
+namespace codelark::regex {
+
+namespace {
+
+constexpr int kMaxDepth = 200;
+constexpr const char* kLineStart = "(?<![^\\n\\r\\x{2028}\\x{2029}])";
+constexpr const char* kLineEnd = "(?![^\\n\\r\\x{2028}\\x{2029}])";
+constexpr const char* kAnyButTerminator = "[^\\n\\r\\x{2028}\\x{2029}]";
+
+// What an escape outside a class stands for.
+struct AtomEscape {
+    enum Kind { Literal, ClassEscape, Backreference, WordBoundary } kind = Literal;
+    char32_t value = 0;  // the character, the escape letter or the group number
+};
+
+class Translator final {
+public:
+    Translator(std::u32string_view p, bool ignoreCase, bool multiline)
+        : c_{p, 0}, p_(p), ignoreCase_(ignoreCase), multiline_(multiline) {}
+
+    EcmaTranslation run() {
+        EcmaTranslation result;
+        scanGroups();
+        disjunction(0);
+        if (!failed_ && c_.pos != p_.size()) {
+            fail("unmatched ')'");
+        }
+        if (failed_) {
+            result.error = error_;
+            result.errorOffset = errorAt_;
+            return result;
+        }
+        closeRun();
+        result.valid = true;
+        result.pcre2Pattern = std::move(out_);
+        result.groupCount = groupCount_;
+        result.groupNames = names_;
+        if (topAlternatives_ == 1) {
+            result.requiredTexts = std::move(runs_);
+        }
+        return result;
+    }
+
+private:
+    bool atEnd() const { return c_.atEnd(); }
+    char32_t peek(std::size_t ahead = 0) const { return c_.peek(ahead); }
+    // The first reason counts: later ones follow from it.
+    void fail(const char* reason) {
+        if (!failed_) {
+            error_ = reason;
+            errorAt_ = c_.pos;
+        }
+        failed_ = true;
+    }
+
+    // Group numbers and names are known before parsing: a back reference may come first.
+    void scanGroups() {
+        bool inClass = false;
+        for (std::size_t i = 0; i < p_.size(); ++i) {
+            const char32_t c = p_[i];
+            if (c == '\\') {
+                ++i;
+            } else if (inClass) {
+                inClass = c != ']';
+            } else if (c == '[') {
+                inClass = true;
+            } else if (c == '(') {
+                if (i + 1 < p_.size() && p_[i + 1] == '?') {
+                    if (i + 2 < p_.size() && p_[i + 2] == '<' && i + 3 < p_.size() &&
+                        p_[i + 3] != '=' && p_[i + 3] != '!') {
+                        ++groupCount_;
+                        std::size_t end = i + 3;
+                        while (end < p_.size() && p_[end] != '>') {
+                            ++end;
+                        }
+                        std::string name;
+                        for (std::size_t k = i + 3; k < end; ++k) {
+                            appendUtf8(name, p_[k]);
+                        }
+                        scannedNames_.emplace_back(std::move(name), groupCount_);
+                    }
+                } else {
+                    ++groupCount_;
+                }
+            }
+        }
+    }
+
+    void disjunction(int depth) {
+        if (depth > kMaxDepth) {
+            fail("groups nested too deeply");
+            return;
+        }
+        alternative(depth);
+        while (!failed_ && peek() == '|' && !atEnd()) {
+            ++c_.pos;
+            out_ += '|';
+            if (depth == 0) {
+                ++topAlternatives_;
+            }
+            alternative(depth);
+        }
+    }
+
+    void alternative(int depth) {
+        while (!failed_ && !atEnd() && peek() != '|' && peek() != ')') {
+            term(depth);
+        }
+        if (depth == 0) {
+            closeRun();
+        }
+    }
+
+    void term(int depth) {
+        const char32_t c = peek();
+        const std::size_t atomStart = out_.size();
+        std::optional<char32_t> literal;
+        bool quantifiable = true;
+        bool lookahead = false;
+        switch (c) {
+            case '^':
+                ++c_.pos;
+                out_ += multiline_ ? kLineStart : "^";
+                quantifiable = false;
+                break;
+            case '$':
+                ++c_.pos;
+                out_ += multiline_ ? kLineEnd : "\\z";
+                quantifiable = false;
+                break;
+            case '*':
+            case '+':
+            case '?':
+                fail("nothing to repeat");
+                return;
+            case '{':
+                if (quantifierStartsAt(p_, c_.pos) && peek() == '{') {
+                    fail("nothing to repeat");
+                    return;
+                }
+                ++c_.pos;
+                literal = c;
+                break;
+            case '(':
+                group(depth, quantifiable, lookahead);
+                break;
+            case '[':
+                characterClass();
+                break;
+            case '.':
+                ++c_.pos;
+                out_ += kAnyButTerminator;
+                break;
+            case '\\': {
+                ++c_.pos;
+                const std::optional<AtomEscape> e = atomEscape();
+                if (!e) {
+                    fail("invalid escape");
+                    return;
+                }
+                if (e->kind == AtomEscape::Literal) {
+                    literal = e->value;
+                } else if (e->kind == AtomEscape::ClassEscape) {
+                    appendEscapeClass(static_cast<char>(e->value));
+                } else if (e->kind == AtomEscape::Backreference) {
+                    out_ += "\\g{" + std::to_string(e->value) + "}";
+                } else {
+                    out_ += e->value == 'b' ? "\\b" : "\\B";
+                    quantifiable = false;
+                }
+                break;
+            }
+            default:
+                ++c_.pos;
+                literal = c;
+                break;
+        }
+        if (failed_) {
+            return;
+        }
+        if (literal) {
+            appendLiteral(*literal);
+        }
+        bool invalid = false;
+        const std::optional<Quantifier> q = readQuantifier(c_, invalid);
+        if (invalid) {
+            fail("numbers out of order in {} quantifier");
+        }
+        if (failed_) {
+            return;
+        }
+        if (q && !quantifiable) {
+            fail("nothing to repeat");
+            return;
+        }
+        if (q) {
+            if (lookahead) {
+                out_.insert(atomStart, "(?:");
+                out_ += ')';
+            }
+            appendPcreQuantifier(out_, *q);
+            if (quantifierStartsAt(p_, c_.pos)) {
+                fail("nothing to repeat");  // a quantifier after a quantifier
+                return;
+            }
+        }
+        if (depth == 0) {
+            noteRequired(literal, q);
+        }
+    }
+
+    void group(int depth, bool& quantifiable, bool& lookahead) {
+        ++c_.pos;
+        if (peek() == '?') {
+            const char32_t k = peek(1);
+            if (k == ':' || k == '=' || k == '!') {
+                c_.pos += 2;
+                out_ += "(?";
+                out_ += static_cast<char>(k);
+                lookahead = k != ':';
+            } else if (k == '<' && (peek(2) == '=' || peek(2) == '!')) {
+                out_ += "(?<";
+                out_ += static_cast<char>(peek(2));
+                c_.pos += 3;
+                quantifiable = false;
+            } else if (k == '<') {
+                c_.pos += 2;
+                if (!groupName()) {
+                    fail("invalid group name");
+                    return;
+                }
+                out_ += '(';
+            } else {
+                fail("invalid group");
+                return;
+            }
+        } else {
+            ++openedGroups_;
+            out_ += '(';
+        }
+        disjunction(depth + 1);
+        if (failed_ || peek() != ')' || atEnd()) {
+            fail("missing )");
+            return;
+        }
+        ++c_.pos;
+        out_ += ')';
+    }
+
+    // After "(?<": the name and ">", checked and recorded.
+    bool groupName() {
+        std::string name;
+        bool first = true;
+        while (!atEnd() && peek() != '>') {
+            const char32_t c = peek();
+            const auto cp = static_cast<UChar32>(c);
+            const bool ok = c == '$' || c == '_' ||
+                            (first ? u_hasBinaryProperty(cp, UCHAR_ID_START)
+                                   : (u_hasBinaryProperty(cp, UCHAR_ID_CONTINUE) || c == 0x200C ||
+                                      c == 0x200D));
+            if (!ok) {
+                return false;
+            }
+            appendUtf8(name, c);
+            first = false;
+            ++c_.pos;
+        }
+        if (atEnd() || name.empty()) {
+            return false;
+        }
+        ++c_.pos;
+        for (const auto& named : names_) {
+            if (named.first == name) {
+                return false;
+            }
+        }
+        names_.emplace_back(std::move(name), ++openedGroups_);
+        return true;
+    }
+
+    std::optional<AtomEscape> atomEscape() {
+        if (atEnd()) {
+            return std::nullopt;
+        }
+        const char32_t c = peek();
+        switch (c) {
+            case 'b':
+            case 'B':
+                ++c_.pos;
+                return AtomEscape{AtomEscape::WordBoundary, c};
+            case 'd':
+            case 'D':
+            case 'w':
+            case 'W':
+            case 's':
+            case 'S':
+                ++c_.pos;
+                return AtomEscape{AtomEscape::ClassEscape, c};
+            case 'k':
+                if (!scannedNames_.empty()) {
+                    return namedReference();
+                }
+                ++c_.pos;
+                return AtomEscape{AtomEscape::Literal, c};
+            default:
+                break;
+        }
+        if (c >= '1' && c <= '9') {
+            const std::size_t start = c_.pos;
+            long long value = 0;
+            while (!atEnd() && isDecimalDigit(peek())) {
+                value = std::min<long long>(value * 10 + (peek() - '0'), INT_MAX);
+                ++c_.pos;
+            }
+            if (value <= groupCount_) {
+                return AtomEscape{AtomEscape::Backreference, static_cast<char32_t>(value)};
+            }
+            c_.pos = start;
+        }
+        const std::optional<char32_t> ch = readCharacterEscape(c_, false, !scannedNames_.empty());
+        if (!ch) {
+            return std::nullopt;
+        }
+        return AtomEscape{AtomEscape::Literal, *ch};
+    }
+
+    std::optional<AtomEscape> namedReference() {
+        ++c_.pos;  // 'k'
+        if (peek() != '<') {
+            return std::nullopt;
+        }
+        std::size_t end = c_.pos + 1;
+        while (end < p_.size() && p_[end] != '>') {
+            ++end;
+        }
+        if (end >= p_.size()) {
+            return std::nullopt;
+        }
+        std::string name;
+        for (std::size_t k = c_.pos + 1; k < end; ++k) {
+            appendUtf8(name, p_[k]);
+        }
+        c_.pos = end + 1;
+        for (const auto& named : scannedNames_) {
+            if (named.first == name) {
+                return AtomEscape{AtomEscape::Backreference, static_cast<char32_t>(named.second)};
+            }
+        }
+        return std::nullopt;
+    }
+
+    void characterClass() {
+        ++c_.pos;  // '['
+        EcmaClass cls;
+        if (peek() == '^' && !atEnd()) {
+            cls.negated = true;
+            ++c_.pos;
+        }
+        while (!failed_ && !atEnd() && peek() != ']') {
+            const std::optional<ClassItem> a = classAtom();
+            if (!a) {
+                fail("invalid escape in character class");
+                return;
+            }
+            if (peek() == '-' && c_.has(1) && peek(1) != ']') {
+                ++c_.pos;
+                const std::optional<ClassItem> b = classAtom();
+                if (!b) {
+                    fail("invalid escape in character class");
+                    return;
+                }
+                if (a->escape != 0 || b->escape != 0) {
+                    // A class escape at either end: both ends and the dash are members.
+                    cls.items.push_back(*a);
+                    cls.items.push_back({U'-', U'-', 0});
+                    cls.items.push_back(*b);
+                } else if (a->low > b->low) {
+                    fail("range out of order in character class");
+                    return;
+                } else {
+                    cls.items.push_back({a->low, b->low, 0});
+                }
+            } else {
+                cls.items.push_back(*a);
+            }
+        }
+        if (failed_ || atEnd()) {
+            fail("missing ]");
+            return;
+        }
+        ++c_.pos;  // ']'
+        appendPcreClass(out_, cls, ignoreCase_);
+    }
+
+    std::optional<ClassItem> classAtom() {
+        const char32_t c = peek();
+        ++c_.pos;
+        if (c != '\\') {
+            return ClassItem{c, c, 0};
+        }
+        if (atEnd()) {
+            return std::nullopt;
+        }
+        const char32_t e = peek();
+        switch (e) {
+            case 'd':
+            case 'D':
+            case 'w':
+            case 'W':
+            case 's':
+            case 'S':
+                ++c_.pos;
+                return ClassItem{0, 0, static_cast<char>(e)};
+            case 'b':
+                ++c_.pos;
+                return ClassItem{U'\b', U'\b', 0};
+            default:
+                break;
+        }
+        const std::optional<char32_t> ch = readCharacterEscape(c_, true, !scannedNames_.empty());
+        if (!ch) {
+            return std::nullopt;
+        }
+        return ClassItem{*ch, *ch, 0};
+    }
+
+    void appendLiteral(char32_t cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            out_ += "(?!)";  // a lone surrogate never stands in UTF-8 text
+            return;
+        }
+        if (ignoreCase_) {
+            // ECMAScript folds s and k only with their ASCII partners, and the long s and the
+            // Kelvin sign only with themselves.
+            if (cp == 's' || cp == 'S') {
+                out_ += "(?-i:[Ss])";
+                return;
+            }
+            if (cp == 'k' || cp == 'K') {
+                out_ += "(?-i:[Kk])";
+                return;
+            }
+            if (cp == 0x17F || cp == 0x212A) {
+                out_ += "(?-i:";
+                appendPcreChar(out_, cp);
+                out_ += ')';
+                return;
+            }
+        }
+        appendPcreChar(out_, cp);
+    }
+
+    void appendEscapeClass(char e) {
+        if (e == 's' || e == 'S') {
+            appendWhiteSpaceClass(out_, e == 'S');
+        } else {
+            out_ += '\\';
+            out_ += e;
+        }
+    }
+
+    // Runs of literals at the top level: every match contains each of them.
+    void noteRequired(std::optional<char32_t> literal, const std::optional<Quantifier>& q) {
+        if (!literal || !usableInRequiredText(*literal) || (q && q->min == 0)) {
+            closeRun();
+            return;
+        }
+        appendUtf8(run_, *literal);
+        if (q) {
+            closeRun();
+        }
+    }
+
+    bool usableInRequiredText(char32_t c) const {
+        if (c < 0x80) {
+            return true;
+        }
+        if (c == 0xFFFD || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;  // U+FFFD also stands for unreadable bytes
+        }
+        const auto cp = static_cast<UChar32>(c);
+        return !ignoreCase_ || (!u_hasBinaryProperty(cp, UCHAR_CASED) &&
+                                !u_hasBinaryProperty(cp, UCHAR_CHANGES_WHEN_CASEMAPPED));
+    }
+
+    void closeRun() {
+        if (!run_.empty()) {
+            runs_.push_back(std::move(run_));
+        }
+        run_.clear();
+    }
+
+    PatternCursor c_;
+    std::u32string_view p_;
+    bool ignoreCase_;
+    bool multiline_;
+    bool failed_ = false;
+    std::string error_;
+    std::size_t errorAt_ = 0;
+    std::string out_;
+    int groupCount_ = 0;
+    int openedGroups_ = 0;
+    std::vector<std::pair<std::string, int>> scannedNames_;
+    std::vector<std::pair<std::string, int>> names_;
+    int topAlternatives_ = 1;
+    std::string run_;
+    std::vector<std::string> runs_;
+};
+
+}  // namespace
+
+EcmaTranslation translateEcmaPattern(std::u32string_view pattern, bool ignoreCase, bool multiline) {
+    return Translator(pattern, ignoreCase, multiline).run();
+}
+
+}  // namespace codelark::regex

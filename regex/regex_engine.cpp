@@ -1,0 +1,359 @@
+// PCRE2 driven the way ECMAScript runs a regular expression.
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "regex/regex_engine.h"
+
+#include <pcre2.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+#include "regex/byte_search.h"
+#include "regex/ecma_pattern.h"
+#include "regex/regex_replace.h"
+#include "regex/utf8_mirror.h"
+#include "text/gb_text.h"
+
+namespace codelark::regex {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Work caps per starting position: enough for any sensible pattern, small enough that a pattern
+// with catastrophic backtracking gives up at one position within a few hundredths of a second.
+// PCRE2 starts counting afresh at every position, so the call as a whole is held to
+// kRunTimeBudget, looked at each time the engine tries a new starting position.
+constexpr uint32_t kMatchLimit = 5'000'000;
+constexpr uint32_t kHeapLimitKib = 64 * 1024;
+// Machine code pays off only once an engine has read a fair amount of text; until then the
+// interpreter runs (a paste reads one short text per engine).
+constexpr std::size_t kJitAfterBytes = 128 * 1024;
+constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
+constexpr PCRE2_SIZE kJitStackMax = 8 * 1024 * 1024;
+constexpr uint32_t kParensNestLimit = 1000;
+
+using Clock = std::chrono::steady_clock;
+
+// Looked at by the callout that leads the pattern, on every attempt at a new starting position.
+struct RunBudget {
+    Clock::time_point deadline;
+    uint32_t attempts = 0;
+
+    bool spent() const { return Clock::now() >= deadline; }
+};
+
+int onAttempt(pcre2_callout_block* /*block*/, void* data) {
+    auto* budget = static_cast<RunBudget*>(data);
+    // Each attempt is held to kMatchLimit steps, so a few of them between two looks at the clock
+    // cannot overrun the budget by much; most attempts fail at once, and the clock costs more.
+    constexpr uint32_t kAttemptsPerLook = 8;
+    if (++budget->attempts % kAttemptsPerLook != 0) {
+        return 0;
+    }
+    return budget->spent() ? PCRE2_ERROR_MATCHLIMIT : 0;
+}
+
+// First-match runs over long texts convert and match a growing front part first.
+constexpr std::size_t kGrowingThreshold = 64 * 1024;
+
+std::u32string codePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(utf8.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+std::size_t nextCharEnd(std::string_view utf8, std::size_t pos) {
+    if (pos >= utf8.size()) {
+        return pos + 1;
+    }
+    std::size_t i = pos + 1;
+    while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+// Byte searches for the texts every match contains, longest first, a few at most. A character has
+// exactly one GB18030 form; the round trip keeps out anything that would not come back the same.
+std::vector<ByteSearcher> requiredSearchers(std::vector<std::string> texts, bool ignoreCase) {
+    constexpr std::size_t kMaxSearches = 3;
+    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        return a.size() > b.size();
+    });
+    std::vector<ByteSearcher> searchers;
+    for (const std::string& utf8 : texts) {
+        std::string gb = text::fromUtf8(utf8);
+        if (gbToUtf8(gb) == utf8 && searchers.size() < kMaxSearches) {
+            searchers.emplace_back(std::move(gb), ignoreCase);
+        }
+    }
+    return searchers;
+}
+
+}  // namespace
+
+std::string_view MatchList::value(int match, int group) const {
+    if (match < 0 || match >= count() || group < 0 || group > groupCount) {
+        return {};
+    }
+    const std::size_t k = 2 * (static_cast<std::size_t>(match) * (groupCount + 1) + group);
+    if (spans[k] == npos) {
+        return {};
+    }
+    return std::string_view(pieces).substr(spans[k], spans[k + 1]);
+}
+
+struct RegexEngine::Compiled {
+    pcre2_code* code = nullptr;
+    pcre2_match_data* matchData = nullptr;
+    pcre2_match_context* matchContext = nullptr;
+    pcre2_jit_stack* jitStack = nullptr;
+    int groupCount = 0;
+    std::vector<std::pair<std::string, int>> groupNames;
+    std::vector<ByteSearcher> required;  // GB18030 forms of the texts every match contains
+    Utf8Mirror mirror;
+    std::size_t bytesRead = 0;
+    uint32_t jitModes = 0;
+    RunBudget budget;
+
+    ~Compiled() {
+        pcre2_jit_stack_free(jitStack);
+        pcre2_match_context_free(matchContext);
+        pcre2_match_data_free(matchData);
+        pcre2_code_free(code);
+    }
+
+    int match(std::string_view subject, std::size_t start, uint32_t options) {
+        return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                           start, options | PCRE2_NO_UTF_CHECK, matchData, matchContext);
+    }
+
+    void appendSpans(int rc, std::vector<std::size_t>& spans) const {
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
+        for (int g = 0; g <= groupCount; ++g) {
+            const bool set = g < rc && ovector[2 * g] != PCRE2_UNSET;
+            spans.push_back(set ? ovector[2 * g] : npos);
+            spans.push_back(set ? ovector[2 * g + 1] : npos);
+        }
+    }
+
+    void noteRead(std::size_t bytes, uint32_t jitMode) {
+        bytesRead += bytes;
+        if (bytesRead >= kJitAfterBytes && (jitModes & jitMode) == 0) {
+            jitModes |= jitMode;
+            pcre2_jit_compile(code, jitMode);  // when it cannot, the interpreter goes on
+            if (jitStack == nullptr) {
+                jitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+                pcre2_jit_stack_assign(matchContext, nullptr, jitStack);
+            }
+        }
+    }
+
+    // ECMAScript's global run: after an empty match the next search starts one character on.
+    // False when a call reached the cap; `spans` then holds the matches completed before.
+    bool collectAll(bool global, std::vector<std::size_t>& spans) {
+        mirror.convertAll();
+        noteRead(mirror.utf8().size(), PCRE2_JIT_COMPLETE);
+        const std::string_view subject = mirror.utf8();
+        std::size_t pos = 0;
+        while (pos <= subject.size()) {
+            const int rc = match(subject, pos, 0);
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                break;
+            }
+            if (rc < 0) {
+                return false;
+            }
+            appendSpans(rc, spans);
+            if (!global) {
+                break;
+            }
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
+            pos = ovector[1] == ovector[0] ? nextCharEnd(subject, ovector[1]) : ovector[1];
+            if (budget.spent()) {
+                return pos > subject.size();
+            }
+        }
+        return true;
+    }
+
+    // The first match of a long text, converting only as much of it as the engine needs to see:
+    // a run that reaches the end of the converted part asks for more (partial matching).
+    bool collectFirst(std::vector<std::size_t>& spans) {
+        std::size_t chunk = kGrowingThreshold;
+        std::size_t pos = 0;
+        while (true) {
+            const std::size_t before = mirror.utf8().size();
+            mirror.extendTo(chunk);
+            const bool complete = mirror.complete();
+            const std::string_view subject = mirror.utf8();
+            noteRead(subject.size() - before,
+                     complete ? PCRE2_JIT_COMPLETE : PCRE2_JIT_PARTIAL_HARD);
+            const int rc = match(subject, pos, complete ? 0 : PCRE2_PARTIAL_HARD);
+            if (rc > 0) {
+                appendSpans(rc, spans);
+                return true;
+            }
+            if (rc == PCRE2_ERROR_NOMATCH) {
+                if (complete) {
+                    return true;
+                }
+                pos = subject.size();  // no match starts before the converted end
+            } else if (rc == PCRE2_ERROR_PARTIAL) {
+                pos = pcre2_get_ovector_pointer(matchData)[0];  // nothing starts earlier
+            } else {
+                return false;
+            }
+            chunk *= 2;
+        }
+    }
+};
+
+RegexEngine::RegexEngine(std::string pattern, bool ignoreCase, bool multiline, bool global)
+    : pattern_(std::move(pattern)),
+      ignoreCase_(ignoreCase),
+      multiline_(multiline),
+      global_(global) {}
+
+RegexEngine::~RegexEngine() = default;
+
+bool RegexEngine::compile() {
+    if (compileTried_) {
+        return compiled_ != nullptr;
+    }
+    compileTried_ = true;
+    const EcmaTranslation t =
+        translateEcmaPattern(codePoints(gbToUtf8(pattern_)), ignoreCase_, multiline_);
+    if (!t.valid) {
+        rejectReason_ = t.error + " at character " + std::to_string(t.errorOffset + 1);
+        return false;
+    }
+    auto c = std::make_unique<Compiled>();
+    pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
+    if (cc == nullptr) {
+        rejectReason_ = "out of memory";
+        return false;
+    }
+    pcre2_set_parens_nest_limit(cc, kParensNestLimit);
+    pcre2_set_newline(cc, PCRE2_NEWLINE_LF);
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    const uint32_t options =
+        PCRE2_UTF | PCRE2_MATCH_UNSET_BACKREF | (ignoreCase_ ? PCRE2_CASELESS : 0);
+    // The callout in front runs once for every starting position the engine tries.
+    const std::string budgeted = "(?C1)(?:" + t.pcre2Pattern + ")";
+    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(budgeted.data()), budgeted.size(), options,
+                            &error, &errorOffset, cc);
+    pcre2_compile_context_free(cc);
+    if (c->code == nullptr) {
+        PCRE2_UCHAR message[256];
+        if (pcre2_get_error_message(error, message, sizeof message) > 0) {
+            rejectReason_ = reinterpret_cast<const char*>(message);
+        } else {
+            rejectReason_ = "rejected by the engine";
+        }
+        return false;
+    }
+    c->matchData = pcre2_match_data_create_from_pattern(c->code, nullptr);
+    c->matchContext = pcre2_match_context_create(nullptr);
+    if (c->matchData == nullptr || c->matchContext == nullptr) {
+        rejectReason_ = "out of memory";
+        return false;
+    }
+    pcre2_set_match_limit(c->matchContext, kMatchLimit);
+    pcre2_set_heap_limit(c->matchContext, kHeapLimitKib);
+    pcre2_set_callout(c->matchContext, onAttempt, &c->budget);
+    c->groupCount = t.groupCount;
+    c->groupNames = t.groupNames;
+    c->required = requiredSearchers(t.requiredTexts, ignoreCase_);
+    compiled_ = std::move(c);
+    return true;
+}
+
+std::vector<std::size_t> RegexEngine::findSpans(std::string_view text) {
+    std::vector<std::size_t> spans;
+    lastRunCapped_ = false;
+    Compiled& c = *compiled_;
+    for (const ByteSearcher& required : c.required) {
+        if (required.find(text) == npos) {
+            return spans;
+        }
+    }
+    c.budget.deadline = Clock::now() + runTimeBudget(text.size());
+    c.mirror.reset(text);
+    const bool done = (!global_ && text.size() > kGrowingThreshold) ? c.collectFirst(spans)
+                                                                    : c.collectAll(global_, spans);
+    lastRunCapped_ = !done;
+    if (spans.empty()) {
+        return spans;
+    }
+    // Back to byte offsets of the original text.
+    std::vector<std::size_t> offsets;
+    offsets.reserve(spans.size());
+    for (const std::size_t s : spans) {
+        if (s != npos) {
+            offsets.push_back(s);
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    std::vector<std::size_t> mapped = offsets;
+    c.mirror.mapToGb(mapped);
+    for (std::size_t& s : spans) {
+        if (s != npos) {
+            s = mapped[static_cast<std::size_t>(
+                std::lower_bound(offsets.begin(), offsets.end(), s) - offsets.begin())];
+        }
+    }
+    return spans;
+}
+
+std::optional<std::shared_ptr<const MatchList>> RegexEngine::execute(std::string_view text) {
+    if (!compile()) {
+        return std::nullopt;
+    }
+    const std::vector<std::size_t> spans = findSpans(text);
+    if (spans.empty()) {
+        return std::shared_ptr<const MatchList>();
+    }
+    auto list = std::make_shared<MatchList>();
+    list->groupCount = compiled_->groupCount;
+    list->spans.reserve(spans.size());
+    const std::size_t perMatch = 2 * (static_cast<std::size_t>(list->groupCount) + 1);
+    for (std::size_t k = 0; k < spans.size(); k += 2) {
+        if (k % perMatch == 0) {
+            list->starts.push_back(spans[k]);
+        }
+        if (spans[k] == npos || spans[k + 1] < spans[k]) {
+            list->spans.push_back(npos);
+            list->spans.push_back(0);
+            continue;
+        }
+        list->spans.push_back(list->pieces.size());
+        list->spans.push_back(spans[k + 1] - spans[k]);
+        list->pieces.append(text.substr(spans[k], spans[k + 1] - spans[k]));
+    }
+    return std::shared_ptr<const MatchList>(std::move(list));
+}
+
+std::optional<std::string> RegexEngine::replace(std::string_view text,
+                                                std::string_view replacement) {
+    if (!compile()) {
+        return std::nullopt;
+    }
+    std::vector<std::size_t> spans = findSpans(text);
+    if (lastRunCapped_) {
+        spans.clear();  // a replacement of some of the matches would pass for all of them
+    }
+    return substituteMatches(text, spans, compiled_->groupCount, compiled_->groupNames,
+                             replacement);
+}
+
+}  // namespace codelark::regex
