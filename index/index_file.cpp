@@ -121,10 +121,13 @@ std::string gramTableSql(std::string_view table) {
 
 std::string gramBuildSettingsSql(std::string_view table) {
     const std::string t(table);
-    // Few segments of 8 MB each instead of many of 1 MB: fewer to merge at the end.
+    // The texts hold millions of distinct trigrams, most of them in a few nodes only, so the
+    // pending terms are mostly new whatever their budget: a small one keeps them in the cache,
+    // and writing many small segments and merging them once costs less than looking terms up in
+    // a large table (measured: 256 KB builds the code's table in about 55% of the time 8 MB takes).
     return "INSERT INTO " + t + "(" + t + ", rank) VALUES('automerge', 0); INSERT INTO " + t + "(" +
            t + ", rank) VALUES('crisismerge', 64); INSERT INTO " + t + "(" + t +
-           ", rank) VALUES('hashsize', 8388608)";
+           ", rank) VALUES('hashsize', 262144)";
 }
 
 std::string gramFinishSql(std::string_view table) {
