@@ -96,8 +96,9 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     });
 }
 
-void CodeEditor::setCodeText(std::string_view gb) {
-    loaded_ = std::string(gb);
+void CodeEditor::setCodeText(std::string text) {
+    loaded_ = std::move(text);
+    const std::string_view gb = loaded_;
     {
         // One change for the whole text, not a deletion and an insertion; and nothing to undo.
         const QSignalBlocker quiet(this);
@@ -109,9 +110,11 @@ void CodeEditor::setCodeText(std::string_view gb) {
         const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
         SendScintilla(SCI_SETMODEVENTMASK, 0UL);
         SendScintilla(SCI_CLEARALL);
-        // Room for the whole text at once (Chinese takes half as much again in UTF-8), and the
-        // text converted a piece at a time straight into it: a long text is never copied whole.
-        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(gb.size() + gb.size() / 2 + 1));
+        // Room for the whole text at once, and the text converted a piece at a time straight
+        // into it: a long text is never copied whole. The room is fitted closely, since the
+        // component clears all of it (and as much again for the styles) before the first piece,
+        // and fresh memory is what a long text costs most.
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text::editorUtf8SizeHint(gb) + 1));
         loading_ = true;
         QElapsedTimer sinceBreath;
         sinceBreath.start();

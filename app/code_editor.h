@@ -25,8 +25,9 @@ class CodeEditor final : public QsciScintilla {
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
 
-    /// Replaces the text; the text-changed signal follows at once, once. Nothing is left to undo.
-    void setCodeText(std::string_view gb);
+    /// Replaces the text (kept as given: a long text is not copied); the text-changed signal
+    /// follows at once, once. Nothing is left to undo.
+    void setCodeText(std::string gb);
     /// The whole text, GB18030: the loaded bytes while unedited, else with CR LF line ends.
     std::string codeText() const;
 

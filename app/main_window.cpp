@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 
 #include "app/code_editor.h"
 #include "app/code_tree_view.h"
@@ -214,7 +215,24 @@ void MainWindow::restoreEditorZoom() {
 }
 
 void MainWindow::codeTextChanged() {
-    session_->publishPage();  // the page view hears of it when the page is in the file
+    // A long node's page is made in the background anyway; handing its text over (a copy) waits
+    // until the text view has painted its first screen.
+    const bool longNodeShown =
+        session_->nodeDisplay().isShowing() &&
+        editor_->length() > static_cast<int>(PagePublisher::kBackgroundBytes);
+    pagePending_ = longNodeShown;
+    if (longNodeShown) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(pagePending_, false)) {
+                    session_->publishPage();
+                }
+            },
+            Qt::QueuedConnection);
+    } else {
+        session_->publishPage();  // the page view hears of it when the page is in the file
+    }
     if (editPauseTimer_ == nullptr) {
         return;
     }

@@ -92,7 +92,7 @@ public:
     std::string clipboardText() override;
     void setClipboardText(std::string_view text) override;
     std::string codeText() override;
-    void setCodeText(std::string_view text) override;
+    void setCodeText(std::string text) override;
     void showCodeSpan(std::size_t offset, std::size_t length) override;
     void setLabelEditingEnabled(bool enabled) override;
     void startLabelEdit(int itemIndex) override;
@@ -164,7 +164,9 @@ private:
     TrayIcon* tray_ = nullptr;
     QuickFindBox* quickFind_ = nullptr;
     QTimer* idleTimer_ = nullptr;
-    QTimer* editPauseTimer_ = nullptr;  // runs from the user's last keystroke in the text view
+    QTimer* editPauseTimer_ = nullptr;
+    bool pagePending_ = false;  // a long node's page waits for the text view's first paint  // runs
+                                // from the user's last keystroke in the text view
     int commandsRunning_ = 0;
 
     bool toolBarShown_ = true;

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <utility>
 
 #include "app/code_editor.h"
 #include "app/code_tree_view.h"
@@ -136,8 +137,8 @@ std::string MainWindow::codeText() {
     return editor_->codeText();
 }
 
-void MainWindow::setCodeText(std::string_view text) {
-    editor_->setCodeText(text);
+void MainWindow::setCodeText(std::string text) {
+    editor_->setCodeText(std::move(text));
 }
 
 void MainWindow::showCodeSpan(std::size_t offset, std::size_t length) {

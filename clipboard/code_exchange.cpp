@@ -1,6 +1,7 @@
 #include "clipboard/code_exchange.h"
 
 #include <string>
+#include <utility>
 
 #include "clipboard/declaration_parser.h"
 #include "editing/insertion_parent.h"
@@ -15,7 +16,7 @@ void copyCode(CommandContext& ws) {
 }
 
 void pasteCode(CommandContext& ws) {
-    const std::string text = ws.ui.clipboardText();
+    std::string text = ws.ui.clipboardText();
     ws.ui.keepResponsive();
     // The shown node's record takes the pasted text at once, not at the next selection change,
     // so that the paste is a change of its own that can be taken back. Pending typing goes in
@@ -31,7 +32,7 @@ void pasteCode(CommandContext& ws) {
         store.goTo(record);
         store.writeText(kFieldCode, text);
     }
-    ws.ui.setCodeText(text);
+    ws.ui.setCodeText(std::move(text));
 }
 
 bool pasteAsNewNode(CommandContext& ws, int kind) {
@@ -41,7 +42,7 @@ bool pasteAsNewNode(CommandContext& ws, int kind) {
     // The parent follows the selection as it was before the clipboard was read.
     const int parent = editing::insertionParent(ws.tree());
     const BusyScope busy(ws.ui);  // a large clipboard text takes a moment to convert and scan
-    const std::string text = ws.ui.clipboardText();
+    std::string text = ws.ui.clipboardText();
     ws.ui.keepResponsive();
     if (text.empty()) {
         ws.status.showMessage(GB("剪辑板为空，不能粘贴为新建项目！"));

@@ -31,9 +31,10 @@ public:
     virtual std::string clipboardText() = 0;
     virtual void setClipboardText(std::string_view text) = 0;
 
-    /// The code text view (the edit box on "文本显示"). Setting it raises its change handling.
+    /// The code text view (the edit box on "文本显示"). Setting it raises its change handling;
+    /// the view keeps the string given (a long text is not copied again).
     virtual std::string codeText() = 0;
-    virtual void setCodeText(std::string_view text) = 0;
+    virtual void setCodeText(std::string text) = 0;
     /// Scrolls the text view to `length` bytes from byte `offset` of its text and selects them,
     /// without taking the keyboard focus or changing the tab.
     virtual void showCodeSpan(std::size_t offset, std::size_t length) {

@@ -6,7 +6,11 @@
 #include <unicode/ucnv_cb.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "text/gb_text.h"
 
@@ -151,87 +155,218 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 
 }  // namespace
 
-void toEditorUtf8Pieces(std::string_view gb, std::size_t pieceBytes,
-                        const std::function<void(std::string_view)>& piece) {
-    if (gb.empty()) {
-        return;
-    }
-    if (isAscii(gb)) {
-        for (std::size_t at = 0; at < gb.size(); at += pieceBytes) {
-            piece(gb.substr(at, pieceBytes));
-        }
-        return;
-    }
-    // A converter of its own: the receiver of the pieces may convert texts meanwhile.
-    const ConverterPtr own = openConverter();
-    UConverter* conv = own.get();
-    if (conv == nullptr) {
-        return;
-    }
-    // Converted a buffer at a time, so that a long text never exists in a third form.
-    constexpr std::size_t kUnits = 16384;
-    UChar units[kUnits + 1];
-    std::string out;
-    out.reserve(std::min(pieceBytes, gb.size() * 3) + kUnits * 4);
-    const char* source = gb.data();
-    const char* const sourceEnd = gb.data() + gb.size();
-    std::size_t carried = 0;  // a lead surrogate left over from the previous buffer
-    char encoded[kUnits * 4 + 8];
-    for (;;) {
-        UChar* target = units + carried;
+namespace {
+
+// The editor's UTF-8 of every two-byte character, found by ICU once and kept packed (length in
+// the top byte): most of a Chinese text converts by a look-up instead of a converter call per
+// character. Zero where a pair is not a character that encodes back to the same two bytes.
+class PairTable final {
+public:
+    PairTable() : utf8_(kLeads * kTrails, 0) {
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(conv, &target, units + kUnits, &source, sourceEnd, nullptr, true, &status);
-        const bool more = status == U_BUFFER_OVERFLOW_ERROR;
-        if (U_FAILURE(status) && !more) {
+        const ConverterPtr conv(ucnv_open("GB18030", &status));
+        if (!conv) {
             return;
         }
-        const std::size_t count = static_cast<std::size_t>(target - units);
-        char* at = encoded;
-        std::size_t i = 0;
-        for (; i < count; ++i) {
-            const char16_t unit = units[i];
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                if (i + 1 == count && more) {
-                    break;  // its trail comes with the next buffer
-                }
-                if (i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-                    at = putUtf8(at, 0x10000 + ((unit - 0xD800u) << 10) + (units[i + 1] - 0xDC00u));
-                    ++i;
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                UChar unit[4];
+                status = U_ZERO_ERROR;
+                if (trail == 0x7F || ucnv_toUChars(conv.get(), unit, 4, pair, 2, &status) != 1 ||
+                    U_FAILURE(status) || unit[0] < 0x80 ||
+                    (unit[0] >= 0xD800 && unit[0] <= 0xDFFF) || unit[0] == 0xFFFD) {
                     continue;
                 }
+                char back[8];
+                status = U_ZERO_ERROR;
+                if (ucnv_fromUChars(conv.get(), back, 8, unit, 1, &status) != 2 ||
+                    U_FAILURE(status) || back[0] != pair[0] || back[1] != pair[1]) {
+                    continue;
+                }
+                char utf8[4];
+                const auto length = static_cast<std::uint32_t>(putUtf8(utf8, unit[0]) - utf8);
+                std::uint32_t packed = length << 24;
+                for (std::uint32_t i = 0; i < length; ++i) {
+                    packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i]))
+                              << (8 * i);
+                }
+                utf8_[index(lead, trail)] = packed;
             }
-            if (isByteEscape(unit) && standsAlone(static_cast<unsigned char>(unit))) {
-                *at++ = static_cast<char>(unit - kByteEscape);
-            } else {
-                at = putUtf8(at, unit);  // a character, or a byte in its surrogate form
-            }
-        }
-        carried = count - i;
-        if (carried > 0) {
-            units[0] = units[i];
-        }
-        out.append(encoded, static_cast<std::size_t>(at - encoded));
-        if (out.size() >= pieceBytes || !more) {
-            // Pieces end between characters: a buffer never ends inside one.
-            piece(out);
-            out.clear();
-        }
-        if (!more) {
-            return;
         }
     }
+
+    std::uint32_t at(unsigned char lead, unsigned char trail) const {
+        if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE) {
+            return 0;
+        }
+        return utf8_[index(lead, trail)];
+    }
+
+private:
+    static constexpr std::size_t kLeads = 0xFE - 0x81 + 1;
+    static constexpr std::size_t kTrails = 0xFE - 0x40 + 1;
+    static std::size_t index(unsigned lead, unsigned trail) {
+        return (lead - 0x81) * kTrails + (trail - 0x40);
+    }
+    std::vector<std::uint32_t> utf8_;
+};
+
+const PairTable& pairTable() {
+    static const PairTable table;
+    return table;
+}
+
+bool isDigit(unsigned char b) {
+    return b >= '0' && b <= '9';
+}
+
+bool isLead(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
+
+// How many bytes at `i` the converter gets together: a four-byte code, a pair the table does not
+// hold, or one byte that starts nothing.
+std::size_t hardUnitLength(std::string_view gb, std::size_t i) {
+    const auto at = [&](std::size_t k) {
+        return i + k < gb.size() ? static_cast<unsigned char>(gb[i + k]) : 0;
+    };
+    if (!isLead(at(0))) {
+        return 1;
+    }
+    if (i + 3 < gb.size() && isDigit(at(1)) && isLead(at(2)) && isDigit(at(3))) {
+        return 4;
+    }
+    const unsigned char trail = at(1);
+    return i + 1 < gb.size() && trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
+}
+
+// The editor's UTF-8 of a few bytes the table does not cover, written at `at`; returns the end.
+char* convertHard(UConverter* conv, std::string_view unit, char* at) {
+    UChar units[16];
+    UChar* target = units;
+    const char* source = unit.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetToUnicode(conv);
+    ucnv_toUnicode(conv, &target, units + 16, &source, unit.data() + unit.size(), nullptr, true,
+                   &status);
+    const auto count = static_cast<std::size_t>(target - units);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            at = putUtf8(at, 0x10000 + ((u - 0xD800u) << 10) + (units[i + 1] - 0xDC00u));
+            ++i;
+        } else if (isByteEscape(u) && standsAlone(static_cast<unsigned char>(u))) {
+            *at++ = static_cast<char>(u - kByteEscape);
+        } else {
+            at = putUtf8(at, u);  // a character, or a byte in its surrogate form
+        }
+    }
+    return at;
+}
+
+bool asciiWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
+// Converts `gb` onto the end of `out`; whenever `out` holds `pieceBytes` or more (between
+// characters), hands it to `piece` and empties it.
+void convertInto(std::string_view gb, std::size_t pieceBytes, std::string& out,
+                 const std::function<void(std::string_view)>* piece) {
+    const PairTable& pairs = pairTable();
+    ConverterPtr hard;  // opened at the first bytes the table does not cover: most texts have none
+    constexpr std::size_t kChunk = 1 << 16;
+    // Three bytes out at most for each byte in (an undecodable byte in its surrogate form).
+    std::vector<char> buffer(3 * (kChunk + 4));
+    const char* const s = gb.data();
+    const std::size_t n = gb.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // A piece ends about where it is due, not a whole chunk later.
+        std::size_t chunk = kChunk;
+        if (piece != nullptr && pieceBytes - std::min(pieceBytes, out.size()) < chunk) {
+            chunk = std::max<std::size_t>(pieceBytes - std::min(pieceBytes, out.size()), 1);
+        }
+        const std::size_t chunkEnd = std::min(n, i + chunk);
+        char* at = buffer.data();
+        while (i < chunkEnd) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            if (b < 0x80) {
+                while (i + 8 <= chunkEnd && asciiWord(s + i)) {
+                    std::memcpy(at, s + i, 8);
+                    at += 8;
+                    i += 8;
+                }
+                while (i < chunkEnd && static_cast<unsigned char>(s[i]) < 0x80) {
+                    *at++ = s[i++];
+                }
+                continue;
+            }
+            const std::uint32_t packed =
+                i + 1 < n ? pairs.at(b, static_cast<unsigned char>(s[i + 1])) : 0;
+            if (packed != 0) {
+                at[0] = static_cast<char>(packed);
+                at[1] = static_cast<char>(packed >> 8);
+                at[2] = static_cast<char>(packed >> 16);
+                at += packed >> 24;
+                i += 2;
+                continue;
+            }
+            if (!hard) {
+                hard = openConverter();
+                if (!hard) {
+                    return;
+                }
+            }
+            const std::size_t length = hardUnitLength(gb, i);
+            at = convertHard(hard.get(), gb.substr(i, length), at);
+            i += length;
+        }
+        out.append(buffer.data(), static_cast<std::size_t>(at - buffer.data()));
+        if (piece != nullptr && out.size() >= pieceBytes) {
+            (*piece)(out);
+            out.clear();
+        }
+    }
+    if (piece != nullptr && !out.empty()) {
+        (*piece)(out);
+        out.clear();
+    }
+}
+
+}  // namespace
+
+void toEditorUtf8Pieces(std::string_view gb, std::size_t pieceBytes,
+                        const std::function<void(std::string_view)>& piece) {
+    std::string out;
+    out.reserve(std::min(pieceBytes, gb.size() + gb.size() / 2) + (1 << 18));
+    convertInto(gb, pieceBytes, out, &piece);
 }
 
 std::string toEditorUtf8(std::string_view gb) {
     std::string out;
-    toEditorUtf8Pieces(gb, std::string::npos, [&out](std::string_view piece) {
-        if (out.empty()) {
-            out = std::string(piece);
-        } else {
-            out.append(piece);
-        }
-    });
+    // Chinese takes half as much again in UTF-8.
+    out.reserve(gb.size() + gb.size() / 2 + 16);
+    convertInto(gb, std::string::npos, out, nullptr);
     return out;
+}
+
+std::size_t editorUtf8SizeHint(std::string_view gb) {
+    // Each two-byte character takes one byte more.
+    std::size_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= gb.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, gb.data() + i, sizeof word);
+        high += static_cast<std::size_t>(std::popcount(word & 0x8080808080808080ull));
+    }
+    for (; i < gb.size(); ++i) {
+        high += static_cast<unsigned char>(gb[i]) >= 0x80 ? 1 : 0;
+    }
+    return gb.size() + high / 2;
 }
 
 std::string fromEditorUtf8(std::string_view utf8) {

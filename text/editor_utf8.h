@@ -23,6 +23,10 @@ std::string toEditorUtf8(std::string_view gb);
 void toEditorUtf8Pieces(std::string_view gb, std::size_t pieceBytes,
                         const std::function<void(std::string_view)>& piece);
 
+/// The size toEditorUtf8 gives a text of ASCII and two-byte characters (most texts); only an
+/// estimate for others. Cheap: it only counts bytes.
+std::size_t editorUtf8SizeHint(std::string_view gb);
+
 /// The editor's UTF-8 back to GB18030: the exact inverse of toEditorUtf8. Bytes that are neither
 /// valid UTF-8 nor one of its byte forms are kept as they are.
 std::string fromEditorUtf8(std::string_view utf8);

@@ -1,5 +1,7 @@
 #include "app/core/node_display.h"
 
+#include <utility>
+
 #include "library/settings_keys.h"
 #include "library/store_faults.h"
 #include "text/gb_literal.h"
@@ -33,9 +35,9 @@ void NodeDisplay::writeBack() {
     }
 }
 
-void NodeDisplay::showCode(std::string_view code) {
+void NodeDisplay::showCode(std::string code) {
     ++showing_;
-    ui_.setCodeText(code);
+    ui_.setCodeText(std::move(code));
     --showing_;
 }
 
@@ -56,9 +58,9 @@ void NodeDisplay::onSelectionChanged(int s) {
         store.goTo(record);
         bool codeIntact = true;
         bool remarkIntact = true;
-        const std::string code = store.readCheckedText(kFieldCode, codeIntact);
+        std::string code = store.readCheckedText(kFieldCode, codeIntact);
         const std::string remark = store.readCheckedText(kFieldRemark, remarkIntact);
-        showCode(code);
+        showCode(std::move(code));
         display_.shownRecord = record;
         status_.setText(1, remark);
         if (!codeIntact || !remarkIntact) {

@@ -38,7 +38,7 @@ public:
     static const std::string& rootNote();
 
 private:
-    void showCode(std::string_view code);
+    void showCode(std::string code);
     void selectionChanged(int itemIndex) override { onSelectionChanged(itemIndex); }
     // A reloaded tree belongs to other records (after a restore, or once the library was
     // emptied): nothing is shown any more.

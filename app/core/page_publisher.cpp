@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace codelark::app {
 
@@ -27,11 +28,11 @@ void PagePublisher::setPublishedHandler(std::function<void()> handler) {
     published_ = std::move(handler);
 }
 
-bool PagePublisher::publish(std::string_view source) {
+bool PagePublisher::publish(std::string source) {
     if (renderElsewhere_ && source.size() > kBackgroundBytes) {
         {
             const std::lock_guard lock(mutex_);
-            job_.assign(source);
+            job_ = std::move(source);
             hasJob_ = true;
             jobGeneration_ = ++latest_;
             if (!worker_.joinable()) {

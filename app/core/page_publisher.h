@@ -32,8 +32,8 @@ public:
     /// Renders `source` and writes the page file; false when the file could not be written. The
     /// published handler runs before it returns. A long source only starts its page: true, and
     /// the handler runs on the publisher's thread once that page is in the file, unless a later
-    /// publish replaced it.
-    bool publish(std::string_view source);
+    /// publish replaced it (a long source is kept as given, not copied).
+    bool publish(std::string source);
     /// Runs after each publish has ended, as told above; it must not publish itself.
     void setPublishedHandler(std::function<void()> handler);
     /// Waits until no page is being made in the background.

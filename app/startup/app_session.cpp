@@ -103,6 +103,9 @@ void AppSession::readSearchOptions() {
 }
 
 bool AppSession::publishPage() {
+    if (closed_) {
+        return false;  // the page file is gone for good
+    }
     return page_.publish(ui_.codeText());
 }
 

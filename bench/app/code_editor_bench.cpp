@@ -14,6 +14,7 @@
 #include "bench/render/realistic_source.h"
 #include "library/code_library.h"
 #include "render/ide_renderer.h"
+#include "text/editor_utf8.h"
 
 namespace {
 
@@ -87,6 +88,51 @@ void BM_Read50MbRecord(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Read50MbRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Its parts: the conversion into the editor's UTF-8 alone, and the editor's load and first paint.
+void BM_Convert50Mb(benchmark::State& state) {
+    bench::RealisticSource source(19);
+    const std::string code = source.make(50 * 1024 * 1024);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text::toEditorUtf8(code));
+    }
+}
+BENCHMARK(BM_Convert50Mb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Convert50MbInPieces(benchmark::State& state) {
+    bench::RealisticSource source(19);
+    const std::string code = source.make(50 * 1024 * 1024);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        text::toEditorUtf8Pieces(code, 1 << 20,
+                                 [&total](std::string_view piece) { total += piece.size(); });
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_Convert50MbInPieces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Load50MbIntoEditor(benchmark::State& state) {
+    bench::RealisticSource source(19);
+    const std::string code = source.make(50 * 1024 * 1024);
+    CodeEditor editor;
+    editor.resize(900, 700);
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor)) {
+        state.SkipWithError("the editor was not shown");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string stored = code;  // the text view keeps the string it is given
+        state.ResumeTiming();
+        editor.setCodeText(std::move(stored));
+        editor.repaint();
+        state.PauseTiming();
+        editor.setCodeText({});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load50MbIntoEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 std::string tenThousandLines() {
     bench::RealisticSource source(7);

@@ -28,7 +28,7 @@ public:
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(std::string_view) override {}
     std::string codeText() override { return code; }
-    void setCodeText(std::string_view text) override { code = std::string(text); }
+    void setCodeText(std::string text) override { code = std::move(text); }
     void setLabelEditingEnabled(bool) override {}
     void startLabelEdit(int) override {}
     void focusTree() override {}

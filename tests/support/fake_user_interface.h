@@ -82,8 +82,8 @@ public:
         clipboardWrites.push_back(clipboard);
     }
     std::string codeText() override { return code; }
-    void setCodeText(std::string_view text) override {
-        code = std::string(text);
+    void setCodeText(std::string text) override {
+        code = std::move(text);
         ++codeSets;
     }
     void setLabelEditingEnabled(bool enabled) override { labelEditingEnabled = enabled; }

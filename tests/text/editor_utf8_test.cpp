@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/gb.h"
+#include "text/gb_text.h"
 
 namespace codelark::text {
 namespace {
@@ -105,6 +106,36 @@ TEST(EditorUtf8, EveryTwoAndFourByteCodeRoundTrips) {
         }
     }
     ADD_FAILURE() << failing;
+}
+
+TEST(EditorUtf8, ValidCodesReadAsTheProgramReadsThem) {
+    // Every two-byte code and the four-byte codes of the BMP, each alone and between ASCII, read
+    // as the program's own conversion reads them: the look-up table agrees with the converter.
+    std::string all;
+    std::string expected;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) {
+                continue;
+            }
+            const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            all += code + (trail % 2 == 0 ? "a" : "");
+            expected += toUtf8(code) + (trail % 2 == 0 ? "a" : "");
+        }
+    }
+    for (int b2 = 0x30; b2 <= 0x39; ++b2) {
+        for (int b3 = 0x81; b3 <= 0xFE; b3 += 5) {
+            const std::string code{'\x81', static_cast<char>(b2), static_cast<char>(b3), '0'};
+            all += code + "|";
+            expected += toUtf8(code) + "|";
+        }
+    }
+    const std::string there = toEditorUtf8(all);
+    ASSERT_EQ(there.size(), expected.size());
+    for (std::size_t i = 0; i < there.size(); ++i) {
+        ASSERT_EQ(there[i], expected[i]) << "at " << i << ": " << hex(there.substr(i & ~7u, 16))
+                                         << "instead of " << hex(expected.substr(i & ~7u, 16));
+    }
 }
 
 TEST(EditorUtf8, RandomBytesRoundTrip) {
