@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "render/render_tables.h"
 #include "text/gb_text.h"  // toUtf8: the tables are GB18030
@@ -176,6 +177,62 @@ void addTrimmed(std::vector<StyleRun>& runs, std::string_view field, LineStyle s
     add(runs, field.size() - before - core.size(), LineStyle::Text);
 }
 
+std::size_t covered(const std::vector<StyleRun>& runs) {
+    std::size_t length = 0;
+    for (const StyleRun& run : runs) {
+        length += run.length;
+    }
+    return length;
+}
+
+// Gives `length` bytes from `from` (counted over all runs) the style `style`.
+void restyle(std::vector<StyleRun>& runs, std::size_t from, std::size_t length, LineStyle style) {
+    if (length == 0) {
+        return;
+    }
+    const std::vector<StyleRun> before = std::exchange(runs, {});
+    std::size_t at = 0;
+    for (const StyleRun& run : before) {
+        const std::size_t end = at + run.length;
+        const std::size_t a = std::clamp(from, at, end);
+        const std::size_t b = std::clamp(from + length, at, end);
+        add(runs, a - at, run.style);
+        add(runs, b - a, style);
+        add(runs, end - b, run.style);
+        at = end;
+    }
+}
+
+// Where the remark is in a declaration's fields (the line after its keyword), as the page
+// finds it: fields split at every comma, whatever quotes they hold. {offset, 0} when the line
+// has none.
+std::pair<std::size_t, std::size_t> remarkSpan(std::string_view fields, DeclarationKind kind) {
+    const std::size_t index = remarkField(kind);
+    const std::size_t firstComma = fields.find(',');
+    if (index == kNoRemarkField || firstComma == std::string_view::npos) {
+        return {0, 0};
+    }
+    if (index == kRemarkAfterLastComma) {
+        const std::size_t from = fields.rfind(',') + 1;
+        return {from, fields.size() - from};
+    }
+    std::size_t start = 0;  // where the name field goes on
+    if (kind == DeclarationKind::Resource) {
+        if (const auto [from, length] = savedToNote(fields); from != std::string_view::npos) {
+            start = from + length;
+        }
+    }
+    for (std::size_t i = 0; i < index; ++i) {
+        const std::size_t comma = fields.find(',', start);
+        if (comma == std::string_view::npos) {
+            return {0, 0};
+        }
+        start = comma + 1;
+    }
+    const std::size_t end = std::min(fields.find(',', start), fields.size());
+    return {start, end - start};
+}
+
 }  // namespace
 
 LineStyler::LineStyler() {
@@ -190,16 +247,27 @@ LineStyler::LineStyler() {
         const char* text;
         bool typed;
         bool heads;
+        bool remarked;
+        DeclarationKind kind;
     };
-    for (const Declared& d :
-         {Declared{".版本", false, false}, Declared{".支持库", false, false},
-          Declared{".程序集", true, true}, Declared{".程序集变量", true, false},
-          Declared{".子程序", true, true}, Declared{".参数", true, false},
-          Declared{".局部变量", true, false}, Declared{".全局变量", true, false},
-          Declared{".常量", false, false}, Declared{".DLL命令", true, true},
-          Declared{".数据类型", false, true}, Declared{".成员", true, false},
-          Declared{".图片", false, false}, Declared{".声音", false, false}}) {
-        declarations_.push_back({d.text, FlowRole::None, d.typed, d.heads});
+    using K = DeclarationKind;
+    for (const Declared& d : {
+             Declared{".版本", false, false, false, K::ProgramSet},
+             Declared{".支持库", false, false, false, K::ProgramSet},
+             Declared{".程序集", true, true, true, K::ProgramSet},
+             Declared{".程序集变量", true, false, true, K::ProgramSetVariable},
+             Declared{".子程序", true, true, true, K::Subroutine},
+             Declared{".参数", true, false, true, K::Parameter},
+             Declared{".局部变量", true, false, true, K::LocalVariable},
+             Declared{".全局变量", true, false, true, K::GlobalVariable},
+             Declared{".常量", false, false, true, K::Constant},
+             Declared{".DLL命令", true, true, true, K::DllCommand},
+             Declared{".数据类型", false, true, true, K::DataType},
+             Declared{".成员", true, false, true, K::Member},
+             Declared{".图片", false, false, true, K::Resource},
+             Declared{".声音", false, false, true, K::Resource},
+         }) {
+        declarations_.push_back({d.text, FlowRole::None, d.typed, d.heads, d.remarked, d.kind});
     }
 }
 
@@ -264,6 +332,22 @@ void LineStyler::styleDeclaration(std::string_view rest, const Keyword& keyword,
                                   std::vector<StyleRun>& runs) const {
     add(runs, keyword.text.size(), LineStyle::Declaration);
     std::string_view fields = rest.substr(keyword.text.size());
+    if (keyword.remarked) {
+        // The remark, whatever it holds, is coloured as the page colours it.
+        const auto [from, length] = remarkSpan(fields, keyword.kind);
+        const std::string_view remark = fields.substr(from, length);
+        const std::size_t lead = blanksFrom(remark, 0);
+        const std::size_t core = trimRight(remark.substr(lead)).size();
+        const std::size_t at = covered(runs) + from + lead;
+        styleFields(fields, keyword, runs);
+        restyle(runs, at, core, LineStyle::Comment);
+        return;
+    }
+    styleFields(fields, keyword, runs);
+}
+
+void LineStyler::styleFields(std::string_view fields, const Keyword& keyword,
+                             std::vector<StyleRun>& runs) const {
     if (keyword.text == ".版本") {
         styleStatement(fields, runs);
         return;

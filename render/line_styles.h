@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/declaration_remarks.h"
+
 namespace codelark {
 
 enum class LineStyle : std::uint8_t {
@@ -21,7 +23,7 @@ enum class LineStyle : std::uint8_t {
     Type,         // the type a declaration line names
     Flow,         // a flow keyword, the block ends included
     Quoted,       // “…” and "…"
-    Comment,      // a comment line, or a comment after code
+    Comment,      // a comment line, a comment after code, or a declaration's remark
     Number,
     Operator,  // full-width operators: ＝ ≠ ＞ ＜ ≥ ≤ ＋ － × ÷ ...
 };
@@ -58,11 +60,15 @@ private:
         FlowRole role = FlowRole::None;
         bool typed = false;  // declares something with a type as its second field
         bool heads = false;
+        bool remarked = false;  // has a remark, where `kind` says
+        DeclarationKind kind = DeclarationKind::ProgramSet;
     };
     const Keyword* flowAt(std::string_view rest) const;
     const Keyword* declarationAt(std::string_view rest) const;
     void styleDeclaration(std::string_view rest, const Keyword& keyword,
                           std::vector<StyleRun>& runs) const;
+    void styleFields(std::string_view fields, const Keyword& keyword,
+                     std::vector<StyleRun>& runs) const;
 
     std::vector<Keyword> flow_;
     std::vector<Keyword> declarations_;

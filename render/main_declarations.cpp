@@ -2,6 +2,7 @@
 // subroutines with their parameters and local variables. Every text taken from a line is
 // escaped as it goes into its cell; flag tests and the quoted-value rule see the raw field.
 #include "render/declaration_fields.h"
+#include "render/declaration_remarks.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
 #include "render/ide_renderer.h"
@@ -62,7 +63,7 @@ void IdeRenderer::appendProgramSet(std::size_t prefixLength) {
     mainHtml_.append(html::programSetHead());
 
     // The program set line is not split: its name ends at the first comma, its remark starts
-    // after the last one.
+    // after the last one (kRemarkAfterLastComma).
     const std::string_view rest = declarationRest(currentLine(), prefixLength);
     std::string& name = scratch_.cells[0];
     std::string& remark = scratch_.cells[1];
@@ -110,7 +111,8 @@ void IdeRenderer::appendProgramSetVariableRow() {
             if (n == 4) {
                 c[3].assign(html::kNbsp);
             } else {
-                setCell(3, html::kRemarkColour, f[4]);
+                setCell(3, html::kRemarkColour,
+                        f[remarkField(DeclarationKind::ProgramSetVariable)]);
             }
         }
     }
@@ -149,7 +151,8 @@ void IdeRenderer::onSubroutine() {
                 if (n == 3) {
                     c[3].assign(html::kNbsp);
                 } else {
-                    setCell(3, html::kRemarkColourBlank, f[3]);
+                    setCell(3, html::kRemarkColourBlank,
+                            f[remarkField(DeclarationKind::Subroutine)]);
                 }
             }
         }
@@ -193,7 +196,7 @@ void IdeRenderer::onParameter() {
             if (n == 3) {
                 c[5].assign(html::kNbsp);
             } else {
-                setCell(5, html::kRemarkColourBlank, f[3]);
+                setCell(5, html::kRemarkColourBlank, f[remarkField(DeclarationKind::Parameter)]);
             }
         }
     }
@@ -238,7 +241,7 @@ void IdeRenderer::appendLocalVariableRow(std::string_view line) {
         setEscapedCell(3, quotedValue(f[3]));
     }
     if (n >= 5) {
-        setCell(4, html::kRemarkColour, f[4]);
+        setCell(4, html::kRemarkColour, f[remarkField(DeclarationKind::LocalVariable)]);
     }
     appendRow(mainHtml_, kRowOpen, {c[0], c[1], c[2], c[3], c[4]});
 }

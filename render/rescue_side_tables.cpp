@@ -1,6 +1,7 @@
 // The second load's handlers of the tables after the main fragment: members and DLL parameters
 // copied without their owner row, global variables, and image and sound resources.
 #include "render/declaration_fields.h"
+#include "render/declaration_remarks.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
 #include "render/ide_renderer.h"
@@ -18,13 +19,9 @@ constexpr std::size_t kResourcePrefix = 6;         // ".图片 " and ".声音 "
 // The exporter writes where a resource was saved as a quoted second field; the path may hold
 // commas, so the field goes before the line is split: `name, " ' saved to …", public, remark`.
 void removeSavedToNote(std::string& rest) {
-    const std::size_t comma = rest.find(',');
-    if (comma == std::string::npos || rest.compare(comma + 1, 2, " \"") != 0) {
-        return;
-    }
-    const std::size_t close = rest.find('"', comma + 3);
-    if (close != std::string::npos) {
-        rest.erase(comma, close + 1 - comma);
+    const auto [from, length] = savedToNote(rest);
+    if (from != std::string::npos) {
+        rest.erase(from, length);
     }
 }
 
@@ -72,7 +69,7 @@ void IdeRenderer::onGlobalVariable() {
         setEscapedCell(2, quotedValue(f[3]));
     }
     if (n >= 5) {
-        setCell(4, html::kRemarkColour, f[4]);
+        setCell(4, html::kRemarkColour, f[remarkField(DeclarationKind::GlobalVariable)]);
     }
     appendRow(globalsHtml_, kRowOpen, {c[0], c[1], c[2], c[3], c[4]});
 }
@@ -95,7 +92,7 @@ void IdeRenderer::onResource(std::string& out, bool& tableOpen, const std::strin
     c[1].assign(n >= 2 && hasFlagWord(f[1], GB("公开")) ? std::string_view(html::check())
                                                         : html::kNbsp);
     if (n >= 3) {
-        setCell(2, html::kRemarkColour, f[2]);
+        setCell(2, html::kRemarkColour, f[remarkField(DeclarationKind::Resource)]);
     } else {
         c[2].assign(html::kNbsp);
     }

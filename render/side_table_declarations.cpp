@@ -1,6 +1,7 @@
 // The handlers of the declarations with tables of their own after the main fragment: data
 // types with their members, constants, and DLL commands with their parameters.
 #include "render/declaration_fields.h"
+#include "render/declaration_remarks.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
 #include "render/ide_renderer.h"
@@ -36,7 +37,7 @@ void IdeRenderer::onDataType() {
     // Any second field counts as public, whatever it holds.
     c[1] = n >= 2 ? std::string_view(html::check()) : html::kNbsp;
     if (n >= 3) {
-        setCell(2, html::kRemarkColour, f[2]);
+        setCell(2, html::kRemarkColour, f[remarkField(DeclarationKind::DataType)]);
     } else {
         c[2].assign(html::kNbsp);
     }
@@ -109,7 +110,7 @@ void IdeRenderer::onConstant() {
         c[2] = hasFlagWord(f[2], GB("公开")) ? std::string_view(html::check()) : std::string_view();
     }
     if (n >= 4) {
-        setCell(3, html::kRemarkColour, f[3]);
+        setCell(3, html::kRemarkColour, f[remarkField(DeclarationKind::Constant)]);
     }
     addOutline(GB("常量"), c[0]);
     appendRow(constantsHtml_, kRowOpen, {c[0], c[1], c[2], c[3]});
@@ -142,7 +143,7 @@ void IdeRenderer::onDllCommand() {
         c[4] = hasFlagWord(f[4], GB("公开")) ? std::string_view(html::check()) : std::string_view();
     }
     if (n >= 6) {
-        setCell(5, html::kRemarkColour, f[5]);
+        setCell(5, html::kRemarkColour, f[remarkField(DeclarationKind::DllCommand)]);
     }
     addOutline(GB("DLL命令"), c[0]);
 
@@ -198,7 +199,7 @@ void IdeRenderer::appendDllParameterRow() {
         c[3] = mark(GB("数组"));
     }
     if (n >= 4) {
-        setCell(4, html::kRemarkColour, f[3]);
+        setCell(4, html::kRemarkColour, f[remarkField(DeclarationKind::Parameter)]);
     }
     appendRow(dllHtml_, kRowOpen, {c[0], c[1], c[2], c[3], c[4]});
 }

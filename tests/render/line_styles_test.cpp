@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "render/bracket_match.h"
+#include "render/html_blocks.h"
+#include "render/ide_renderer.h"
 #include "render/line_folding.h"
+#include "text/gb_text.h"
 
 namespace codelark {
 namespace {
@@ -50,6 +54,39 @@ TEST(LineStyles, LinesInStylesOut) {
         {".常量 标题, “a, b”", "[Decl:.常量][T: ][Name:标题][T:, ][Q:“a, b”]"},
         {".数据类型 坐标, 公开", "[Decl:.数据类型][T: ][Name:坐标][T:, 公开]"},
         {".支持库 spec", "[Decl:.支持库][T: ][Name:spec]"},
+        // The remark of each kind of declaration, in the field where the page finds it.
+        {".程序集 窗口程序集_启动窗口, , , 启动窗口的程序集",
+         "[Decl:.程序集][T: ][Name:窗口程序集_启动窗口][T:, , , ][C:启动窗口的程序集]"},
+        {".程序集变量 计数, 整数型, , , 计数器",
+         "[Decl:.程序集变量][T: ][Name:计数][T:, ][Type:整数型][T:, , , ][C:计数器]"},
+        {".子程序 取长度, 整数型, 公开, 取出文本的长度",
+         "[Decl:.子程序][T: ][Name:取长度][T:, ][Type:整数型][T:, 公开, ][C:取出文本的长度]"},
+        {".子程序 甲, , , 说明 “引号” 1 ＋ 2  ",
+         "[Decl:.子程序][T: ][Name:甲][T:, , , ][C:说明 “引号” 1 ＋ 2][T:  ]"},
+        {".参数 文本, 文本型, 可空, 要取长度的文本",
+         "[Decl:.参数][T: ][Name:文本][T:, ][Type:文本型][T:, 可空, ][C:要取长度的文本]"},
+        {"    .参数 句柄, 整数型, 传址, 窗口的句柄",
+         "[T:    ][Decl:.参数][T: ][Name:句柄][T:, ][Type:整数型][T:, 传址, ][C:窗口的句柄]"},
+        {".局部变量 长度, 整数型, 静态, \"10\", 长度的备注",
+         "[Decl:.局部变量][T: ][Name:长度][T:, ][Type:整数型][T:, 静态, ][Q:\"10\"][T:, ]"
+         "[C:长度的备注]"},
+        {".全局变量 全局, 文本型, 公开, , 全局的备注",
+         "[Decl:.全局变量][T: ][Name:全局][T:, ][Type:文本型][T:, 公开, , ][C:全局的备注]"},
+        {".数据类型 坐标, 公开, 平面上的点",
+         "[Decl:.数据类型][T: ][Name:坐标][T:, 公开, ][C:平面上的点]"},
+        {".常量 一百, 100, 公开, 常量的备注",
+         "[Decl:.常量][T: ][Name:一百][T:, ][N:100][T:, 公开, ][C:常量的备注]"},
+        {".DLL命令 信息框A, 整数型, \"user32\", \"MessageBoxA\", 公开, 弹出信息框",
+         "[Decl:.DLL命令][T: ][Name:信息框A][T:, ][Type:整数型][T:, ][Q:\"user32\"][T:, ]"
+         "[Q:\"MessageBoxA\"][T:, 公开, ][C:弹出信息框]"},
+        {".图片 图标, 公开, 程序的图标", "[Decl:.图片][T: ][Name:图标][T:, 公开, ][C:程序的图标]"},
+        {".声音 提示音, \" ' 存到 a,b.wav\", 公开, 提示的声音",
+         "[Decl:.声音][T: ][Name:提示音][T:, ][Q:\" ' 存到 a,b.wav\"][T:, 公开, ][C:提示的声音]"},
+        // A member's last field is shown plain on the page, and so it is here.
+        {"    .成员 横, 整数型, , , 横坐标",
+         "[T:    ][Decl:.成员][T: ][Name:横][T:, ][Type:整数型][T:, , , 横坐标]"},
+        // Fields end at every comma, quoted or not, as on the page: no remark field here.
+        {".常量 标题, “a, b”, , 备注", "[Decl:.常量][T: ][Name:标题][T:, ][Q:“a, b”][T:, , 备注]"},
         // Flow keywords, the longer one where two begin alike.
         {"    .如果 (a ＝ 1)", "[T:    ][Flow:.如果][T: (a ][Op:＝][T: ][N:1][T:)]"},
         {".如果真 (真)", "[Flow:.如果真][T: (真)]"},
@@ -89,6 +126,56 @@ TEST(LineStyles, LinesInStylesOut) {
     for (const Case& c : cases) {
         EXPECT_EQ(describe(c.line, styler.style(c.line)), c.styles) << c.line;
     }
+}
+
+TEST(LineStyles, RemarksAreWhatThePageShowsAsRemarks) {
+    // Every kind of declaration with a remark, in a program the page shows whole. What the
+    // editor colours as a comment on a declaration line is exactly what the page puts in the
+    // remark colour.
+    const std::vector<std::string> lines = {
+        ".版本 2",
+        ".程序集 窗口程序集_启动窗口, , , 启动窗口的程序集",
+        ".程序集变量 计数, 整数型, , , 计数器",
+        ".子程序 取长度, 整数型, 公开, 取出文本的长度",
+        ".参数 文本, 文本型, 可空, 要取长度的文本",
+        ".局部变量 长度, 整数型, 静态, \"10\", 长度的备注",
+        "返回 (长度)",
+        ".数据类型 坐标, 公开, 平面上的点",
+        "    .成员 横, 整数型, , , 横坐标",
+        ".常量 一百, 100, 公开, 常量的备注",
+        ".DLL命令 信息框A, 整数型, \"user32\", \"MessageBoxA\", 公开, 弹出信息框",
+        "    .参数 句柄, 整数型, 传址, 窗口的句柄",
+    };
+    std::string gbSource;
+    for (const std::string& line : lines) {
+        gbSource += text::fromUtf8(line) + "\r\n";
+    }
+    IdeRenderer renderer;
+    renderer.loadSource(gbSource, RenderOptions{});
+    std::vector<OutlineEntry> outline;
+    const std::string page = text::toUtf8(renderer.renderPage(false, false, outline, false));
+
+    std::multiset<std::string> onPage;
+    const std::string open = "<font color=" CODELARK_PAGE_REMARK_COLOUR ">";
+    for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+        const std::size_t from = at + open.size();
+        std::string cell = page.substr(from, page.find("</font>", from) - from);
+        cell.erase(0, cell.find_first_not_of(' '));
+        onPage.insert(cell);
+    }
+    std::multiset<std::string> inEditor;
+    LineStyler styler;
+    for (const std::string& line : lines) {
+        std::size_t at = 0;
+        for (const StyleRun& run : styler.style(line)) {
+            if (run.style == LineStyle::Comment) {
+                inEditor.insert(line.substr(at, run.length));
+            }
+            at += run.length;
+        }
+    }
+    EXPECT_EQ(inEditor, onPage);
+    EXPECT_EQ(inEditor.size(), 9u);
 }
 
 TEST(LineStyles, FoldsFollowSubroutinesAndFlowBlocks) {
