@@ -1,8 +1,10 @@
 // PCRE2 forms of ECMAScript character classes.
 #include "regex/ecma_class.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace codelark::regex {
 
@@ -149,6 +151,37 @@ std::string classBody(const EcmaClass& cls, bool cutFolding) {
     return body;
 }
 
+// Whether every member of the class is ASCII, whichever case.
+bool asciiOnly(const EcmaClass& cls) {
+    for (const ClassItem& item : cls.items) {
+        const bool ascii =
+            item.escape == 0 ? item.high < 0x80 : (item.escape == 'd' || item.escape == 'w');
+        if (!ascii) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The members of an ASCII class and the other case of its letters: ECMAScript's case folding
+// never joins a character beyond ASCII with one inside it.
+std::string asciiCaseClosure(const EcmaClass& cls) {
+    std::string body = classBody(cls, false);
+    for (const ClassItem& item : cls.items) {
+        if (item.escape != 0) {
+            continue;
+        }
+        for (const auto& [from, to] : {std::pair<char32_t, char32_t>{U'a', U'A'}, {U'A', U'a'}}) {
+            const char32_t low = std::max(item.low, from);
+            const char32_t high = std::min(item.high, static_cast<char32_t>(from + 25));
+            if (low <= high) {
+                appendRange(body, low - from + to, high - from + to);
+            }
+        }
+    }
+    return body;
+}
+
 void appendBracketed(std::string& out, bool negated, const std::string& body) {
     if (body.empty()) {
         out += negated ? "[\\s\\S]" : "(?!)";
@@ -174,10 +207,18 @@ void appendPcreChar(std::string& out, char32_t cp) {
     }
 }
 
-void appendPcreClass(std::string& out, const EcmaClass& cls, bool ignoreCase) {
+bool appendPcreClass(std::string& out, const EcmaClass& cls, bool ignoreCase) {
     if (!ignoreCase || !touchesFolding(cls)) {
         appendBracketed(out, cls.negated, classBody(cls, false));
-        return;
+        return false;
+    }
+    if (asciiOnly(cls)) {
+        // Spelt out without the look-ahead below, which keeps the engine from skipping ahead to
+        // the places where a match can start (three times slower on code that is mostly Chinese).
+        out += "(?-i:";
+        appendBracketed(out, cls.negated, asciiCaseClosure(cls));
+        out += ')';
+        return true;
     }
     // The two signs leave the class; each then matches exactly when ECMAScript says it does.
     out += "(?:(?!(?-i:[\\x{17f}\\x{212a}]))";
@@ -192,6 +233,7 @@ void appendPcreClass(std::string& out, const EcmaClass& cls, bool ignoreCase) {
         out += "|(?-i:[" + signs + "])";
     }
     out += ')';
+    return false;
 }
 
 void appendWhiteSpaceClass(std::string& out, bool negated) {

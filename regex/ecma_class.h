@@ -23,8 +23,9 @@ void appendPcreChar(std::string& out, char32_t cp);
 
 /// Appends the PCRE2 form of a class. When ignoring case, the class matches the long s (U+017F)
 /// and the Kelvin sign (U+212A) only as themselves and never lets them stand for s or k, as
-/// ECMAScript's case folding has it; PCRE2's Unicode folding would join them.
-void appendPcreClass(std::string& out, const EcmaClass& cls, bool ignoreCase);
+/// ECMAScript's case folding has it; PCRE2's Unicode folding would join them. True when the class
+/// went out as "(?-i:[...])", where a quantifier is best put before the closing parenthesis.
+bool appendPcreClass(std::string& out, const EcmaClass& cls, bool ignoreCase);
 
 /// The PCRE2 form of "\s" and "\S" outside a class.
 void appendWhiteSpaceClass(std::string& out, bool negated);

@@ -130,6 +130,7 @@ private:
         std::optional<char32_t> literal;
         bool quantifiable = true;
         bool lookahead = false;
+        bool scopedClass = false;  // a class in its own "(?-i:...)": the quantifier goes inside
         switch (c) {
             case '^':
                 ++c_.pos;
@@ -158,7 +159,7 @@ private:
                 group(depth, quantifiable, lookahead);
                 break;
             case '[':
-                characterClass();
+                scopedClass = characterClass();
                 break;
             case '.':
                 ++c_.pos;
@@ -211,7 +212,14 @@ private:
                 out_.insert(atomStart, "(?:");
                 out_ += ')';
             }
+            // A repeated group costs the engine far more than a repeated class.
+            if (scopedClass) {
+                out_.pop_back();
+            }
             appendPcreQuantifier(out_, *q);
+            if (scopedClass) {
+                out_ += ')';
+            }
             if (quantifierStartsAt(p_, c_.pos)) {
                 fail("nothing to repeat");  // a quantifier after a quantifier
                 return;
@@ -362,7 +370,8 @@ private:
         return std::nullopt;
     }
 
-    void characterClass() {
+    // Whether the class went out in a group of its own, "(?-i:[...])".
+    bool characterClass() {
         ++c_.pos;  // '['
         EcmaClass cls;
         if (peek() == '^' && !atEnd()) {
@@ -373,14 +382,14 @@ private:
             const std::optional<ClassItem> a = classAtom();
             if (!a) {
                 fail("invalid escape in character class");
-                return;
+                return false;
             }
             if (peek() == '-' && c_.has(1) && peek(1) != ']') {
                 ++c_.pos;
                 const std::optional<ClassItem> b = classAtom();
                 if (!b) {
                     fail("invalid escape in character class");
-                    return;
+                    return false;
                 }
                 if (a->escape != 0 || b->escape != 0) {
                     // A class escape at either end: both ends and the dash are members.
@@ -389,7 +398,7 @@ private:
                     cls.items.push_back(*b);
                 } else if (a->low > b->low) {
                     fail("range out of order in character class");
-                    return;
+                    return false;
                 } else {
                     cls.items.push_back({a->low, b->low, 0});
                 }
@@ -399,10 +408,10 @@ private:
         }
         if (failed_ || atEnd()) {
             fail("missing ]");
-            return;
+            return false;
         }
         ++c_.pos;  // ']'
-        appendPcreClass(out_, cls, ignoreCase_);
+        return appendPcreClass(out_, cls, ignoreCase_);
     }
 
     std::optional<ClassItem> classAtom() {

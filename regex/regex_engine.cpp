@@ -56,6 +56,15 @@ int onAttempt(pcre2_callout_block* /*block*/, void* data) {
 // First-match runs over long texts convert and match a growing front part first.
 constexpr std::size_t kGrowingThreshold = 64 * 1024;
 
+// The callout that keeps a run within its time budget costs more than the matching itself on a
+// pattern that many positions may start (every letter for [a-z]+): a text of the usual size is
+// first run without it, with each starting position held to a step limit that keeps the whole run
+// short (the limit times the positions). A run that reaches that limit anywhere is run again with
+// the budget; one that does not has found exactly what the budgeted run finds, since no
+// starting position came near the budgeted run's own limit.
+constexpr std::size_t kQuickRunSteps = 32'000'000;
+constexpr uint32_t kQuickRunFewestStepsPerStart = 2'000;
+
 std::u32string codePoints(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
@@ -112,8 +121,10 @@ std::string_view MatchList::value(int match, int group) const {
 
 struct RegexEngine::Compiled {
     pcre2_code* code = nullptr;
+    pcre2_code* quickCode = nullptr;  // the pattern without the budget's callout; may be null
     pcre2_match_data* matchData = nullptr;
     pcre2_match_context* matchContext = nullptr;
+    pcre2_match_context* quickContext = nullptr;
     pcre2_jit_stack* jitStack = nullptr;
     int groupCount = 0;
     std::vector<std::pair<std::string, int>> groupNames;
@@ -125,8 +136,10 @@ struct RegexEngine::Compiled {
 
     ~Compiled() {
         pcre2_jit_stack_free(jitStack);
+        pcre2_match_context_free(quickContext);
         pcre2_match_context_free(matchContext);
         pcre2_match_data_free(matchData);
+        pcre2_code_free(quickCode);
         pcre2_code_free(code);
     }
 
@@ -149,9 +162,15 @@ struct RegexEngine::Compiled {
         if (bytesRead >= kJitAfterBytes && (jitModes & jitMode) == 0) {
             jitModes |= jitMode;
             pcre2_jit_compile(code, jitMode);  // when it cannot, the interpreter goes on
+            if (quickCode != nullptr && jitMode == PCRE2_JIT_COMPLETE) {
+                pcre2_jit_compile(quickCode, jitMode);
+            }
             if (jitStack == nullptr) {
                 jitStack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
                 pcre2_jit_stack_assign(matchContext, nullptr, jitStack);
+                if (quickContext != nullptr) {
+                    pcre2_jit_stack_assign(quickContext, nullptr, jitStack);
+                }
             }
         }
     }
@@ -162,9 +181,25 @@ struct RegexEngine::Compiled {
         mirror.convertAll();
         noteRead(mirror.utf8().size(), PCRE2_JIT_COMPLETE);
         const std::string_view subject = mirror.utf8();
+        if (quickCode != nullptr && subject.size() > 0 &&
+            kQuickRunSteps / subject.size() >= kQuickRunFewestStepsPerStart) {
+            pcre2_set_match_limit(quickContext,
+                                  static_cast<uint32_t>(std::min<std::size_t>(
+                                      kQuickRunSteps / subject.size(), kMatchLimit / 4)));
+            if (globalRun(quickCode, quickContext, global, subject, spans, false)) {
+                return true;
+            }
+            spans.clear();
+        }
+        return globalRun(code, matchContext, global, subject, spans, true);
+    }
+
+    bool globalRun(pcre2_code* pattern, pcre2_match_context* context, bool global,
+                   std::string_view subject, std::vector<std::size_t>& spans, bool budgeted) {
         std::size_t pos = 0;
         while (pos <= subject.size()) {
-            const int rc = match(subject, pos, 0);
+            const int rc = pcre2_match(pattern, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                                       subject.size(), pos, PCRE2_NO_UTF_CHECK, matchData, context);
             if (rc == PCRE2_ERROR_NOMATCH) {
                 break;
             }
@@ -177,7 +212,7 @@ struct RegexEngine::Compiled {
             }
             const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
             pos = ovector[1] == ovector[0] ? nextCharEnd(subject, ovector[1]) : ovector[1];
-            if (budget.spent()) {
+            if (budgeted && budget.spent()) {
                 return pos > subject.size();
             }
         }
@@ -251,6 +286,13 @@ bool RegexEngine::compile() {
     const std::string budgeted = "(?C1)(?:" + t.pcre2Pattern + ")";
     c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(budgeted.data()), budgeted.size(), options,
                             &error, &errorOffset, cc);
+    if (c->code != nullptr) {
+        int quickError = 0;
+        PCRE2_SIZE quickErrorOffset = 0;
+        c->quickCode =
+            pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.pcre2Pattern.data()),
+                          t.pcre2Pattern.size(), options, &quickError, &quickErrorOffset, cc);
+    }
     pcre2_compile_context_free(cc);
     if (c->code == nullptr) {
         PCRE2_UCHAR message[256];
@@ -270,6 +312,14 @@ bool RegexEngine::compile() {
     pcre2_set_match_limit(c->matchContext, kMatchLimit);
     pcre2_set_heap_limit(c->matchContext, kHeapLimitKib);
     pcre2_set_callout(c->matchContext, onAttempt, &c->budget);
+    // Without its quick form (it cannot be compiled or no memory is left) every run is budgeted.
+    c->quickContext = pcre2_match_context_create(nullptr);
+    if (c->quickCode == nullptr || c->quickContext == nullptr) {
+        pcre2_code_free(c->quickCode);
+        c->quickCode = nullptr;
+    } else {
+        pcre2_set_heap_limit(c->quickContext, kHeapLimitKib);
+    }
     c->groupCount = t.groupCount;
     c->groupNames = t.groupNames;
     c->required = requiredSearchers(t.requiredTexts, ignoreCase_);

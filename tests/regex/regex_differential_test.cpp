@@ -81,6 +81,13 @@ const std::vector<Case> kCases = {
     {R"(\W)", "i", "\u017fs"},
     {R"([^\W])", "i", "\u017fs"},
     {R"(\u00e5|\u00c5)", "ig", "åÅ"},
+    // ASCII classes under a quantifier, written in their own case-sensitive group.
+    {R"([a-z]+\d{2,})", "ig", "中Abc123 ſk45 \u212a99x"},
+    {R"([s-t]+?)", "ig", "SſtT"},
+    {R"([^a-z\d]+)", "ig", "aſ\u212a1中b"},
+    {R"([a-zA-Z_]*)", "ig", "Kelvin\u212aſ"},
+    {R"((?:[k]{1,2}x)+)", "ig", "kKxKx\u212ax"},
+    {R"([\ws]{2,3})", "ig", "sſSs_ſ"},
     // Groups.
     {R"((a)|(b))", "g", "ab"},
     {R"((a)(b)?)", "g", "a ab"},
