@@ -1075,6 +1075,7 @@ def main():
     import sessions_undo  # noqa: F401
     import sessions_quick_find  # noqa: F401
     import sessions_editor  # noqa: F401
+    import sessions_editor_remarks  # noqa: F401
     import sessions_read_only  # noqa: F401
     import sessions_hostile_files  # noqa: F401
     import sessions_store_lock  # noqa: F401
