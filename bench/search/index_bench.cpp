@@ -44,6 +44,15 @@ IndexedLibrary& indexed() {
     return lib;
 }
 
+// This process's processor time, every thread's: the build fills the code's table on a thread of
+// its own, which the benchmark's own CPU column (the calling thread's) leaves out.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double childCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -153,11 +162,14 @@ void BM_IndexBuild(benchmark::State& state) {
     fs::copy_file(RecordStore::memoPathFor(data().edb), dir / "Codelark.edt",
                   fs::copy_options::overwrite_existing);
     const std::atomic<bool> cancel{false};
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         if (!index::buildIndex(dir / "Codelark.edb", cancel)) {
             state.SkipWithError("the build failed");
         }
     }
+    state.counters["process_cpu_s"] =
+        (processCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
     const auto indexBytes = fs::file_size(index::IndexFile::pathFor(dir / "Codelark.edb"));
     std::size_t textBytes = 0;
     for (const std::string& code : data().codes) {
