@@ -11,6 +11,7 @@
 #include "app/qt_translations.h"
 #include "app/single_instance.h"
 #include "app/startup/library_preload.h"
+#include "app/startup_progress_window.h"
 #include "library/store_file_lock.h"
 
 namespace {
@@ -51,6 +52,14 @@ int run(int argc, char* argv[]) {
         return 0;
     }
     instance->listen();
+    if (!preloader) {
+        preloader = std::make_unique<LibraryPreloader>(paths);
+    }
+    {
+        // The copy of a large library takes seconds; the main window comes once it is done.
+        StartupProgressWindow progressWindow;
+        preloader->progress().showUntilFinished(progressWindow);
+    }
 
     MainWindowOptions options;
     options.paths = paths;

@@ -185,9 +185,7 @@ void MainWindow::setBusy(bool busy) {
 }
 
 void MainWindow::showProgress(std::size_t done, std::size_t total) {
-    // A command that ends within half a second shows no bar: it would only flicker.
-    constexpr qint64 kProgressAfterMs = 500;
-    if (busy_ > 0 && busySince_.elapsed() >= kProgressAfterMs) {
+    if (busy_ > 0 && busySince_.elapsed() >= kShowProgressAfterMs) {
         status_->setProgress(done, total);
     }
 }

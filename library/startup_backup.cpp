@@ -1,7 +1,9 @@
 #include "library/startup_backup.h"
 
+#include <algorithm>
 #include <system_error>
 
+#include "library/file_copy.h"
 #include "library/sqlite_statement.h"
 
 namespace codelark {
@@ -42,24 +44,31 @@ void recoverJournals(const std::filesystem::path& edbPath) {
     }
 }
 
-// Copies through a temporary file, so that a copy cut short never replaces a good one.
-bool copyReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::uintmax_t sizeOrZero(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(from, ec)) {
-        return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// Both files count as one copy for the share done, the larger ".edt" after the ".edb".
+void copyStoreFiles(const std::filesystem::path& edbPath, const StartupCopyProgress& progress) {
+    const std::filesystem::path edtPath = edtPathFor(edbPath);
+    if (!progress) {
+        copyFileReplacing(edbPath, edbBackupPathFor(edbPath));
+        copyFileReplacing(edtPath, edtBackupPathFor(edbPath));
+        return;
     }
-    const std::filesystem::path temporary = withSuffix(to, ".copying");
-    if (!std::filesystem::copy_file(from, temporary,
-                                    std::filesystem::copy_options::overwrite_existing, ec)) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    std::filesystem::rename(temporary, to, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    const std::uintmax_t edbSize = sizeOrZero(edbPath);
+    const std::uintmax_t total = edbSize + sizeOrZero(edtPath);
+    progress(0, total);
+    const auto reportFrom = [&progress, total](std::uintmax_t before) {
+        return [&progress, total, before](std::uintmax_t copied) {
+            progress(std::min(before + copied, total), total);
+        };
+    };
+    copyFileReplacing(edbPath, edbBackupPathFor(edbPath), reportFrom(0));
+    copyFileReplacing(edtPath, edtBackupPathFor(edbPath), reportFrom(edbSize));
+    progress(total, total);
 }
 
 }  // namespace
@@ -76,21 +85,19 @@ std::filesystem::path edtBackupPathFor(const std::filesystem::path& edbPath) {
     return withSuffix(edtPathFor(edbPath), ".bak");
 }
 
-void makeStartupCopies(const std::filesystem::path& edbPath) {
+void makeStartupCopies(const std::filesystem::path& edbPath, const StartupCopyProgress& progress) {
     recoverJournals(edbPath);
-    copyReplacing(edbPath, edbBackupPathFor(edbPath));
-    copyReplacing(edtPathFor(edbPath), edtBackupPathFor(edbPath));
+    copyStoreFiles(edbPath, progress);
 }
 
 LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesystem::path& edbPath,
-                                      bool readOnly) {
+                                      bool readOnly, const StartupCopyProgress& progress) {
     LibraryStartOptions options;
     options.readOnly = readOnly;
-    options.whenOpened = [&library, &edbPath] {
+    options.whenOpened = [&library, &edbPath, &progress] {
         // Opened read-only (a code file that is missing or not its own) it is no whole store.
         if (!library.store().isReadOnly()) {
-            copyReplacing(edbPath, edbBackupPathFor(edbPath));
-            copyReplacing(edtPathFor(edbPath), edtBackupPathFor(edbPath));
+            copyStoreFiles(edbPath, progress);
         }
     };
     LibraryStartResult result = library.openOrCreateAtStart(edbPath, options);
@@ -107,8 +114,8 @@ RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem:
     const std::filesystem::path edbIncoming = withSuffix(edbPath, ".restoring");
     const std::filesystem::path edtIncoming = withSuffix(edtPath, ".restoring");
     std::error_code ec;
-    if (!copyReplacing(edbBackupPathFor(edbPath), edbIncoming) ||
-        !copyReplacing(edtBackupPathFor(edbPath), edtIncoming)) {
+    if (!copyFileReplacing(edbBackupPathFor(edbPath), edbIncoming) ||
+        !copyFileReplacing(edtBackupPathFor(edbPath), edtIncoming)) {
         std::filesystem::remove(edbIncoming, ec);
         std::filesystem::remove(edtIncoming, ec);
         return RestoreOutcome::CopyFailed;

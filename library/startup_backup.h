@@ -1,7 +1,9 @@
 #pragma once
 // The copies of the store made at every start, and putting them back while the program runs.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "library/code_library.h"
 
@@ -12,17 +14,23 @@ std::filesystem::path edtPathFor(const std::filesystem::path& edbPath);
 std::filesystem::path edbBackupPathFor(const std::filesystem::path& edbPath);
 std::filesystem::path edtBackupPathFor(const std::filesystem::path& edbPath);
 
+/// Told how many bytes of the two store files are copied so far, of how many: from (0, total)
+/// before the first byte to (total, total) when the copies are done.
+using StartupCopyProgress = std::function<void(std::uintmax_t done, std::uintmax_t total)>;
+
 /// Copies both store files onto their ".bak" copies. A store left mid-write by a killed run is
 /// recovered first, so the copy is a consistent store. Missing or unreadable files are skipped
 /// silently; an earlier copy then stays.
-void makeStartupCopies(const std::filesystem::path& edbPath);
+void makeStartupCopies(const std::filesystem::path& edbPath,
+                       const StartupCopyProgress& progress = nullptr);
 
 /// The start: a store that opens whole is copied onto its start-up copies before anything is
 /// written to it; a store that does not open never replaces them. When the store turned out
 /// damaged and copies exist, the result offers to put them back. A read-only start (a folder
-/// that cannot be written) makes no copies.
+/// that cannot be written) makes no copies. `progress` follows the copies.
 LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesystem::path& edbPath,
-                                      bool readOnly = false);
+                                      bool readOnly = false,
+                                      const StartupCopyProgress& progress = nullptr);
 
 enum class RestoreOutcome {
     CopyFailed,  // the store stays closed

@@ -1,6 +1,7 @@
 #pragma once
 // What the program's commands need from the windows: questions, messages, the status bar, the
-// clipboard, the code text view, label editing and the tabs. The Qt main window implements it;
+// clipboard, the code text view, label editing and the tabs, besides the busy cursor and the
+// share done of long work (ProgressDisplay). The Qt main window implements it;
 // tests fake it. Every text is GB18030 with CR LF line ends.
 
 #include <array>
@@ -8,13 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "library/progress_display.h"
+
 namespace codelark {
 
 enum class MessageIcon { None, Information, Warning, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
-class UserInterface {
+class UserInterface : public ProgressDisplay {
 public:
     virtual ~UserInterface() = default;
 
@@ -50,17 +53,6 @@ public:
     /// The tab control: 0 "文本显示", 1 "网页显示", 2 "剪辑区".
     virtual void setCurrentTab(int tab) = 0;
 
-    /// A busy cursor while a long command runs.
-    virtual void setBusy(bool busy) = 0;
-    /// Between the steps of a long command: lets the window repaint and answer the window
-    /// system, while the user's input waits until the command is done.
-    virtual void keepResponsive() {}
-    /// How far a long command has come: `done` of `total` steps. The window shows it as a bar in
-    /// the status bar once the command has run for half a second, until its busy cursor ends.
-    virtual void showProgress(std::size_t done, std::size_t total) {
-        (void)done;
-        (void)total;
-    }
     /// Around a long command that may be stopped: meanwhile keepResponsive also reads the keys,
     /// and Esc (or the program being asked to end) stops it; other input is dropped.
     virtual void setStoppable(bool stoppable) { (void)stoppable; }
@@ -75,18 +67,6 @@ public:
     ~StoppableScope() { ui_.setStoppable(false); }
     StoppableScope(const StoppableScope&) = delete;
     StoppableScope& operator=(const StoppableScope&) = delete;
-
-private:
-    UserInterface& ui_;
-};
-
-/// Shows the busy cursor for the lifetime of the object.
-class BusyScope final {
-public:
-    explicit BusyScope(UserInterface& ui) : ui_(ui) { ui_.setBusy(true); }
-    ~BusyScope() { ui_.setBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
 
 private:
     UserInterface& ui_;

@@ -4,17 +4,27 @@
 
 namespace codelark::app {
 
-std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths) {
+std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths,
+                                                   StartupProgress* progress) {
     auto opened = std::make_unique<OpenedLibrary>();
+    StartupCopyProgress copied;
+    if (progress != nullptr) {
+        copied = [progress](std::uintmax_t done, std::uintmax_t total) {
+            progress->record(done, total);
+        };
+    }
     const LibraryStartResult result =
-        openLibraryAtStart(opened->library, paths.storePath, paths.readOnly);
+        openLibraryAtStart(opened->library, paths.storePath, paths.readOnly, copied);
     opened->warning = result.warning;
     opened->offerRestore = result.offerRestore;
     return opened;
 }
 
 LibraryPreloader::LibraryPreloader(ProgramPaths paths)
-    : paths_(std::move(paths)), thread_([this] { result_ = openLibraryForStart(paths_); }) {}
+    : paths_(std::move(paths)), thread_([this] {
+          result_ = openLibraryForStart(paths_, &progress_);
+          progress_.finish();
+      }) {}
 
 LibraryPreloader::~LibraryPreloader() {
     if (thread_.joinable()) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/startup/program_paths.h"
+#include "app/startup/startup_progress.h"
 #include "library/code_library.h"
 #include "library/record_store.h"
 #include "library/tree_model.h"
@@ -24,8 +25,10 @@ struct OpenedLibrary {
     bool offerRestore = false;
 };
 
-/// Makes the start-up copies of the store, then opens or creates the library and loads its tree.
-std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths);
+/// Makes the start-up copies of the store, then opens or creates the library and loads its tree;
+/// `progress` follows the copies.
+std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths,
+                                                   StartupProgress* progress = nullptr);
 
 /// Runs openLibraryForStart on its own thread from construction until take().
 class LibraryPreloader final {
@@ -38,8 +41,12 @@ public:
     /// Waits for the thread and hands over the library (once; nullptr afterwards).
     std::unique_ptr<OpenedLibrary> take();
 
+    /// How far the start-up copy has come; finished when the library is open.
+    StartupProgress& progress() { return progress_; }
+
 private:
     ProgramPaths paths_;
+    StartupProgress progress_;
     std::unique_ptr<OpenedLibrary> result_;
     std::thread thread_;
 };

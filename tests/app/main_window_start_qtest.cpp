@@ -10,6 +10,7 @@
 #include "app/code_tree_view.h"
 #include "app/startup/about_text.h"
 #include "app/startup/app_session.h"
+#include "app/startup_progress_window.h"
 #include "app/status_strip.h"
 #include "app/tree_item_model.h"
 #include "dialogs/widgets/qt_text.h"
@@ -111,6 +112,23 @@ private slots:
         w->setBusy(false);
         QVERIFY(!status->progressShown());
         w->close();
+    }
+
+    // Before the main window exists, the start-up copy has a window of its own, with the same
+    // half-second rule.
+    void startupCopyWindowAppearsAfterHalfASecond() {
+        StartupProgressWindow window;
+        window.setBusy(true);
+        window.showProgress(1, 4);
+        QVERIFY(window.isHidden());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QTest::qWait(550);
+        window.showProgress(1, 4);
+        QVERIFY(!window.isHidden());
+        QCOMPARE(window.shownShare(), 25);
+        window.setBusy(false);
+        QVERIFY(window.isHidden());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void editReachesTheRecordOfTheShownNodeAfterItMoved() {

@@ -74,6 +74,33 @@ TEST_F(StartupBackupTest, CopiesBothFilesWholeAndReplacesEarlierCopies) {
     EXPECT_EQ(readFile(dir / "Codelark.edt.bak"), edtCopy);
 }
 
+// The start of a large library shows how far its copy has come: one count of bytes over both
+// files, never going back, from nothing to all.
+TEST_F(StartupBackupTest, CopyReportsTheBytesDoneOfBothFilesTogether) {
+    {
+        CodeLibrary::Command command(lib.library);
+        for (int i = 0; i < 5; ++i) {
+            lib.library.addNode(1, "n" + std::to_string(i), 2, std::string(1000000, 'a'));
+        }
+    }
+    lib.store.closeStore();
+    const std::uintmax_t total = std::filesystem::file_size(edb) + std::filesystem::file_size(edt);
+    std::vector<std::pair<std::uintmax_t, std::uintmax_t>> reports;
+    makeStartupCopies(edb, [&reports](std::uintmax_t done, std::uintmax_t all) {
+        reports.emplace_back(done, all);
+    });
+    ASSERT_GT(reports.size(), 4U) << "a copy of megabytes reports more than its start and end";
+    EXPECT_EQ(reports.front(), std::make_pair(std::uintmax_t{0}, total));
+    EXPECT_EQ(reports.back(), std::make_pair(total, total));
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_LE(reports[i - 1].first, reports[i].first);
+        EXPECT_EQ(reports[i].second, total);
+    }
+    EXPECT_EQ(readFile(dir / "Codelark.edb.bak"), readFile(edb));
+    EXPECT_EQ(readFile(dir / "Codelark.edt.bak"), readFile(edt));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Codelark.edt.bak.copying"));
+}
+
 // A run killed in the middle of a command leaves the files half written with a journal beside
 // them. The start-up copy must be the store as it was before that command.
 TEST_F(StartupBackupTest, CopyAfterAKilledRunIsTheLastCommittedStore) {

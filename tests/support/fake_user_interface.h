@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     int breaths = 0;
     /// The user presses Esc at this breath of a stoppable command (never when negative).
     int stopAtBreath = -1;
+    /// What else happens meanwhile, told the breath's number (from 1).
+    std::function<void(int breath)> duringBreath;
 
     Answer ask(std::string_view text, MessageButtons buttons, MessageIcon icon) override {
         questions.push_back({std::string(text), buttons, icon});
@@ -93,7 +96,12 @@ public:
     void showProgress(std::size_t done, std::size_t total) override {
         progress.emplace_back(done, total);
     }
-    void keepResponsive() override { ++breaths; }
+    void keepResponsive() override {
+        ++breaths;
+        if (duringBreath) {
+            duringBreath(breaths);
+        }
+    }
     void setStoppable(bool stoppable) override { stoppableDepth += stoppable ? 1 : -1; }
     bool stopRequested() override {
         return stoppableDepth > 0 && stopAtBreath >= 0 && breaths >= stopAtBreath;
