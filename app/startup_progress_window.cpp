@@ -1,6 +1,7 @@
 #include "app/startup_progress_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,7 +19,7 @@ StartupProgressWindow::StartupProgressWindow()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("启动副本进度"));
     // Not the main window's title: whoever waits for that window must not take this one.
-    setWindowTitle(dialogs::toQString(GB("Codelark —— 正在启动")));
+    setWindowTitle(dialogs::toQString(GB("正在启动 Codelark")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
@@ -67,6 +68,10 @@ void StartupProgressWindow::showProgress(std::size_t done, std::size_t total) {
         show();
         raise();
     }
+}
+
+void StartupProgressWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 int StartupProgressWindow::shownShare() const {

@@ -25,6 +25,10 @@ public:
     /// The share shown (0..100), for tests.
     int shownShare() const;
 
+protected:
+    /// The start cannot be cancelled: the library opens once its copy is whole.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QProgressBar* bar_ = nullptr;
     QElapsedTimer busySince_;

@@ -14,6 +14,8 @@ import tempfile
 import time
 
 WAIT = float(os.environ.get("CODELARK_E2E_WAIT", "60"))
+# The window a slow start-up copy shows before the main window.
+STARTUP_PROGRESS_TITLE = "正在启动 Codelark"
 
 
 class Failure(Exception):
@@ -293,7 +295,8 @@ class Program:
     def _main_window(self):
         check(self.proc.poll() is None,
               "the program ended at start with %s: %s" % (self.proc.returncode, self.log()))
-        windows = self.display.visible_windows(self.proc.pid)
+        windows = [w for w in self.display.visible_windows(self.proc.pid)
+                   if self.display.window_name(w) != STARTUP_PROGRESS_TITLE]
         return windows[0] if windows else None
 
     def log(self):
