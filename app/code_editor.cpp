@@ -244,6 +244,13 @@ bool CodeEditor::editsText(const QKeyEvent& event) {
            event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
 }
 
+bool CodeEditor::typesWithAlt(const QKeyEvent& event) {
+    // AltGr arrives as Ctrl+Alt on some systems and types characters of its own.
+    const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+    return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !event.text().isEmpty() &&
+           event.text().at(0).isPrint();
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Backtab) {
         // Shift+Tab leads back to the tree, as Tab led from the tree into the code.
@@ -265,6 +272,12 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Escape && findBar_->isVisible()) {
         findBar_->hide();
+        return;
+    }
+    if (typesWithAlt(*event)) {
+        // Alt with a character key is a command key of the window (Alt+0 .. Alt+8 in the tree),
+        // never text: the component would type the character into the code.
+        event->ignore();
         return;
     }
     if (isReadOnly() && !loading_ && editsText(*event)) {

@@ -66,6 +66,8 @@ protected:
 private:
     /// Whether the key would change the text of an editor that is not read-only.
     static bool editsText(const QKeyEvent& event);
+    /// Whether the key is a character typed with Alt held (and not AltGr).
+    static bool typesWithAlt(const QKeyEvent& event);
     void fitLineNumberMargin();
     void highlightBrackets();
 

@@ -2,6 +2,7 @@
 // exactly, real sources and bytes that are not GB18030 included, also after an edit and its
 // undo; a find hit is selected by its byte offsets; Ctrl+wheel zooms.
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -83,6 +84,23 @@ private slots:
         QTest::keyClick(&editor, Qt::Key_Return);
         QCOMPARE(changed.count(), 3);
         QCOMPARE(editor.codeText(), text + "z\r\n");
+    }
+
+    void altWithACharacterKeyTypesNothing() {
+        CodeEditor editor;
+        editor.setCodeText("abc");
+        editor.SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        // Alt+0 .. Alt+8 are the window's paste keys; Alt+letters are menu keys.
+        for (const Qt::Key key : {Qt::Key_0, Qt::Key_3, Qt::Key_8, Qt::Key_B}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier,
+                            QKeySequence(key).toString().toLower());
+            QApplication::sendEvent(&editor, &press);
+            QVERIFY(!press.isAccepted());
+        }
+        QCOMPARE(editor.codeText(), std::string("abc"));
+        // Without Alt the same keys type as before.
+        QTest::keyClicks(&editor, QStringLiteral("0b"));
+        QCOMPARE(editor.codeText(), std::string("abc0b"));
     }
 
     void aNewTextReplacesTheOldAndKeepsReadOnly() {
