@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view pattern(reinterpret_cast<const char*>(data) + 2,
                                    std::min(patternLength, size - 2));
     const std::string_view text(pattern.data() + pattern.size(), size - 2 - pattern.size());
-    regex::RegexMatcher matcher;
+    codelark::regex::RegexMatcher matcher;
     matcher.create(pattern, data[0] & 1, data[0] & 2, data[0] & 4);
     const int count = matcher.execute(text);
     if (count < 0 || ((data[0] & 4) == 0 && count > 1)) {
