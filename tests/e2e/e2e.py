@@ -1014,8 +1014,9 @@ def fault_full_disk(d):
         d.type("Before")
         d.key("Return")
         p.settle()
-        # Fill the disk, then paste a text larger than what is left.
-        with open(os.path.join(mount, "filler"), "wb") as f:
+        # Fill the disk, then paste a text larger than what is left. Unbuffered: a buffered
+        # file would fail once more as it flushes its rest at close.
+        with open(os.path.join(mount, "filler"), "wb", buffering=0) as f:
             try:
                 while True:
                     f.write(bytes(65536))
