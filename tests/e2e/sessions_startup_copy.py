@@ -48,14 +48,38 @@ def window_geometry(d, window):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+def plain_copy_seconds(p):
+    """How long this machine takes to copy the store files from the disk, as a yardstick: where
+    that takes well under a second, the program's copy may end before its window is due."""
+    started = time.monotonic()
+    for name in ("Codelark.edb", "Codelark.edt"):
+        forget_cached_pages(p.file(name))
+        shutil.copyfile(p.file(name), p.file(name + ".yardstick"))
+        os.remove(p.file(name + ".yardstick"))
+    return time.monotonic() - started
+
+
 @session
 def startup_copy_of_a_large_library_shows_progress(d):
     p = new_program(d)
     make_large_library(p, LIBRARY_MB)
-    for name in ("Codelark.edb", "Codelark.edt"):
-        forget_cached_pages(p.file(name))
     check(os.path.getsize(p.file("Codelark.edt")) > LIBRARY_MB * 1000 * 1000,
           "the library is not large")
+    yardstick = plain_copy_seconds(p)
+    for name in ("Codelark.edb", "Codelark.edt"):
+        forget_cached_pages(p.file(name))
+    if yardstick < 1.0:
+        # The window comes only after half a second: on a disk this fast it may rightly not come.
+        print("the disk copies the library in %.2f s: the copy's window may not be needed" %
+              yardstick)
+        p.start()
+        for live, copy in (("Codelark.edb", "Codelark.edb.bak"),
+                           ("Codelark.edt", "Codelark.edt.bak")):
+            check(filecmp.cmp(p.file(live), p.file(copy), shallow=False),
+                  "%s is not a whole copy of %s" % (copy, live))
+        p.close()
+        check(len(p.names()) == LIBRARY_MB + 2, "the library has %d nodes" % len(p.names()))
+        return
 
     started = time.monotonic()
     p.proc = p.launch()
