@@ -1,6 +1,7 @@
 #include "index/code_gram_builder.h"
 
 #include "index/index_file.h"
+#include "index/trigram_tokenizer.h"
 #include "library/sqlite_statement.h"
 
 namespace codelark::index {
@@ -53,7 +54,7 @@ void CodeGramBuilder::run() {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
     sqlite::Connection db = sqlite::open(path_, sqlite::OpenMode::ReadWriteCreate);
-    bool ok = db && sqlite::exec(db.get(), kBuildPragmas) &&
+    bool ok = db && registerTrigramTokenizer(db.get()) && sqlite::exec(db.get(), kBuildPragmas) &&
               sqlite::exec(db.get(), gramTableSql(kCodeGramTable).c_str()) &&
               sqlite::exec(db.get(), gramBuildSettingsSql(kCodeGramTable).c_str()) &&
               sqlite::exec(db.get(), "BEGIN");

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "index/pinyin.h"
+#include "index/trigram_tokenizer.h"
 #include "text/gb_text.h"
 
 namespace codelark::index {
@@ -16,7 +17,7 @@ namespace codelark::index {
 namespace {
 
 constexpr std::string_view kFormat = "codelark-search-index";
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 constexpr std::array<const char*, 3> kGramTables = {kCodeGramTable, "remark_grams", "head_grams"};
 // More trigrams narrow the candidates less and less, and each costs a doclist read.
 constexpr std::size_t kMostTrigrams = 16;
@@ -115,8 +116,8 @@ std::string trigramQuery(std::string_view utf8Text) {
 
 std::string gramTableSql(std::string_view table) {
     return "CREATE VIRTUAL TABLE " + std::string(table) +
-           " USING fts5(t, content='', columnsize=0, detail=none, "
-           "tokenize='trigram case_sensitive 0')";
+           " USING fts5(t, content='', columnsize=0, detail=none, tokenize='" + kTrigramTokenizer +
+           "')";
 }
 
 std::string gramBuildSettingsSql(std::string_view table) {
@@ -164,7 +165,8 @@ bool IndexFile::open(const std::filesystem::path& path) {
         return false;
     }
     db_ = sqlite::open(path, sqlite::OpenMode::ReadWrite);
-    if (!db_ || !sqlite::exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL")) {
+    if (!db_ || !registerTrigramTokenizer(db_.get()) ||
+        !sqlite::exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL")) {
         close();
         return false;
     }
@@ -187,7 +189,8 @@ bool IndexFile::create(const std::filesystem::path& path) {
         std::filesystem::remove(file, ec);
     }
     db_ = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
-    if (!db_) {
+    if (!db_ || !registerTrigramTokenizer(db_.get())) {
+        db_.reset();
         return false;
     }
     bool ok = sqlite::exec(db_.get(), kBuildPragmas) &&

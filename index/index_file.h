@@ -5,7 +5,7 @@
 // the name joined to the start of the code (for hits that run from the name into the code).
 //
 // The trigram indexes keep no positions: they name the nodes whose text holds every trigram of a
-// text (letters folded to lower case, beyond ASCII too), a superset of the nodes that hold the
+// text (ASCII letters folded to lower case, see trigram_tokenizer.h), a superset of the nodes that hold the
 // text itself, which the caller's own hit test then narrows down. A node whose texts do not come
 // back unchanged from UTF-8 (malformed bytes) is a candidate for every query.
 //
