@@ -13,7 +13,8 @@ constexpr std::size_t kMostWaiting = 512;
 
 }  // namespace
 
-CodeGramBuilder::CodeGramBuilder(std::filesystem::path path) : path_(std::move(path)) {
+CodeGramBuilder::CodeGramBuilder(std::filesystem::path path, std::string table)
+    : path_(std::move(path)), table_(std::move(table)) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -55,13 +56,12 @@ void CodeGramBuilder::run() {
     std::filesystem::remove(path_, ec);
     sqlite::Connection db = sqlite::open(path_, sqlite::OpenMode::ReadWriteCreate);
     bool ok = db && registerTrigramTokenizer(db.get()) && sqlite::exec(db.get(), kBuildPragmas) &&
-              sqlite::exec(db.get(), gramTableSql(kCodeGramTable).c_str()) &&
-              sqlite::exec(db.get(), gramBuildSettingsSql(kCodeGramTable).c_str()) &&
+              sqlite::exec(db.get(), gramTableSql(table_).c_str()) &&
+              sqlite::exec(db.get(), gramBuildSettingsSql(table_).c_str()) &&
               sqlite::exec(db.get(), "BEGIN");
     sqlite::Statement insert;
     if (ok) {
-        insert = sqlite::Statement(
-            db.get(), std::string("INSERT INTO ") + kCodeGramTable + "(rowid, t) VALUES(?1, ?2)");
+        insert = sqlite::Statement(db.get(), "INSERT INTO " + table_ + "(rowid, t) VALUES(?1, ?2)");
         ok = insert.valid();
     }
     for (;;) {
@@ -83,7 +83,7 @@ void CodeGramBuilder::run() {
         ok = ok && !abandoned_;
     }
     ok = ok && sqlite::exec(db.get(), "COMMIT") &&
-         sqlite::exec(db.get(), gramFinishSql(kCodeGramTable).c_str());
+         sqlite::exec(db.get(), gramFinishSql(table_).c_str());
     db.reset();
     ok_ = ok;
 }

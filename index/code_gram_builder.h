@@ -1,8 +1,7 @@
 #pragma once
-// Builds the trigram index of the codes on a thread of its own, in a file of its own, while the
-// caller fills the rest of the index: the codes hold four fifths of all trigrams, and a machine
-// with two cores builds the whole index in little more than the time of that one table. The
-// finished table is then taken over into the index file (IndexFile::takeCodeGrams).
+// Builds one part of the codes' trigram tables on a thread of its own, in a file of its own, while
+// the caller fills the rest of the index: the codes hold four fifths of all trigrams. The
+// finished table is then taken over into the index file (IndexFile::finishBuild).
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,8 +16,8 @@ namespace codelark::index {
 
 class CodeGramBuilder final {
 public:
-    /// Starts the thread; `path` is replaced.
-    explicit CodeGramBuilder(std::filesystem::path path);
+    /// Starts the thread, which fills `table` in a file at `path` (replaced).
+    CodeGramBuilder(std::filesystem::path path, std::string table);
     /// Stops the thread; without finish() first, the file is left incomplete.
     ~CodeGramBuilder();
     CodeGramBuilder(const CodeGramBuilder&) = delete;
@@ -34,6 +33,7 @@ private:
     void run();
 
     std::filesystem::path path_;
+    std::string table_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::pair<std::int64_t, std::string>> queue_;

@@ -1,5 +1,9 @@
 #include "index/index_build.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "index/code_gram_builder.h"
 #include "index/index_file.h"
 #include "library/code_library.h"
@@ -28,12 +32,19 @@ bool buildIndex(const std::filesystem::path& edbPath, const std::atomic<bool>& c
     }
     const std::filesystem::path indexPath = IndexFile::pathFor(edbPath);
     const std::filesystem::path building = buildPathFor(indexPath);
-    std::filesystem::path codeGramFile = building;
-    codeGramFile += "-code";
+    std::vector<std::filesystem::path> codeGramFiles;
+    for (int part = 0; part < kCodeGramParts; ++part) {
+        codeGramFiles.push_back(building);
+        codeGramFiles.back() += "-code" + std::to_string(part);
+    }
     IndexFile file;
     bool ok = file.create(building) && file.begin();
     {
-        CodeGramBuilder codeGrams(codeGramFile);
+        std::vector<std::unique_ptr<CodeGramBuilder>> codeGrams;
+        for (int part = 0; part < kCodeGramParts; ++part) {
+            codeGrams.push_back(std::make_unique<CodeGramBuilder>(
+                codeGramFiles[static_cast<std::size_t>(part)], codeGramTable(part)));
+        }
         std::string code;
         const int count = store.recordCount();
         for (int first = 1; ok && first <= count; first += kRecordsPerReadLock) {
@@ -54,16 +65,21 @@ bool buildIndex(const std::filesystem::path& edbPath, const std::atomic<bool>& c
                                         store.readText(kFieldRemark)},
                               code);
                 if (ok && !code.empty()) {
-                    codeGrams.add(id, std::move(code));
+                    codeGrams[static_cast<std::size_t>(codeGramPart(id))]->add(id, std::move(code));
                 }
             }
         }
-        // Cut short, the builder is left to its destructor, which drops what it has.
-        ok = ok && codeGrams.finish() && file.writeStamp(*stamp) && file.commit() &&
-             !cancel.load() && file.finishBuild(codeGramFile);
+        // Cut short, the builders are left to their destructors, which drop what they have.
+        for (const auto& builder : codeGrams) {
+            ok = ok && builder->finish();
+        }
+        ok = ok && file.writeStamp(*stamp) && file.commit() && !cancel.load() &&
+             file.finishBuild(codeGramFiles);
     }
     std::error_code removeError;
-    std::filesystem::remove(codeGramFile, removeError);
+    for (const std::filesystem::path& codeGramFile : codeGramFiles) {
+        std::filesystem::remove(codeGramFile, removeError);
+    }
     file.close();
     store.closeStore();
     std::error_code ec;

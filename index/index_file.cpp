@@ -18,7 +18,25 @@ namespace {
 
 constexpr std::string_view kFormat = "codelark-search-index";
 constexpr int kVersion = 3;
-constexpr std::array<const char*, 3> kGramTables = {kCodeGramTable, "remark_grams", "head_grams"};
+
+// The code's parts first, then the remark's and the name-and-code-start's tables.
+const std::vector<std::string>& gramTables() {
+    static const std::vector<std::string> tables = [] {
+        std::vector<std::string> out;
+        for (int part = 0; part < kCodeGramParts; ++part) {
+            out.push_back(codeGramTable(part));
+        }
+        out.emplace_back("remark_grams");
+        out.emplace_back("head_grams");
+        return out;
+    }();
+    return tables;
+}
+
+// The table that holds a node's trigrams of one of GramTexts' texts.
+std::size_t gramTableOf(std::size_t text, std::int64_t id) {
+    return text == 0 ? static_cast<std::size_t>(codeGramPart(id)) : kCodeGramParts + text - 1;
+}
 // More trigrams narrow the candidates less and less, and each costs a doclist read.
 constexpr std::size_t kMostTrigrams = 16;
 
@@ -114,6 +132,14 @@ std::string trigramQuery(std::string_view utf8Text) {
     return query;
 }
 
+int codeGramPart(std::int64_t id) {
+    return static_cast<int>(((id % kCodeGramParts) + kCodeGramParts) % kCodeGramParts);
+}
+
+std::string codeGramTable(int part) {
+    return "code_grams_" + std::to_string(part);
+}
+
 std::string gramTableSql(std::string_view table) {
     return "CREATE VIRTUAL TABLE " + std::string(table) +
            " USING fts5(t, content='', columnsize=0, detail=none, tokenize='" + kTrigramTokenizer +
@@ -203,7 +229,7 @@ bool IndexFile::create(const std::filesystem::path& path) {
                            "pinyin TEXT NOT NULL, raw INTEGER NOT NULL); "
                            // Every query adds these few nodes: found without reading the texts.
                            "CREATE INDEX docs_raw ON docs(id) WHERE raw <> 0");
-    for (const char* table : kGramTables) {
+    for (const std::string& table : gramTables()) {
         ok = ok && sqlite::exec(db_.get(), gramTableSql(table).c_str()) &&
              sqlite::exec(db_.get(), gramBuildSettingsSql(table).c_str());
     }
@@ -230,8 +256,7 @@ bool IndexFile::prepare() {
     gramDeletes_.clear();
     gramQueries_.clear();
     bool ok = readDoc_.valid() && writeDoc_.valid() && deleteDoc_.valid() && rawIds_.valid();
-    for (const char* table : kGramTables) {
-        const std::string name(table);
+    for (const std::string& name : gramTables()) {
         gramWrites_.emplace_back(db, "INSERT INTO " + name + "(rowid, t) VALUES(?1, ?2)");
         gramDeletes_.emplace_back(
             db, "INSERT INTO " + name + "(" + name + ", rowid, t) VALUES('delete', ?1, ?2)");
@@ -296,7 +321,8 @@ bool IndexFile::putGrams(std::int64_t id, const NodeTexts& texts, bool remove) {
         if (g.utf8[i].empty()) {
             continue;
         }
-        sqlite::Statement& s = remove ? gramDeletes_[i] : gramWrites_[i];
+        const std::size_t table = gramTableOf(i, id);
+        sqlite::Statement& s = remove ? gramDeletes_[table] : gramWrites_[table];
         if (!check(s.bind(1, id).bindBlob(2, g.utf8[i]).run())) {
             return false;
         }
@@ -322,7 +348,8 @@ bool IndexFile::add(std::int64_t id, const NodeTexts& texts, std::string& code) 
     }
     GramTexts g = gramTexts(texts);
     for (std::size_t i = 1; i < g.utf8.size(); ++i) {
-        if (!g.utf8[i].empty() && !check(gramWrites_[i].bind(1, id).bindBlob(2, g.utf8[i]).run())) {
+        if (!g.utf8[i].empty() &&
+            !check(gramWrites_[gramTableOf(i, id)].bind(1, id).bindBlob(2, g.utf8[i]).run())) {
             return false;
         }
     }
@@ -330,28 +357,30 @@ bool IndexFile::add(std::int64_t id, const NodeTexts& texts, std::string& code) 
     return putDoc(id, texts, g.raw);
 }
 
-bool IndexFile::finishBuild(const std::filesystem::path& codeGramFile) {
-    if (!db_) {
+bool IndexFile::finishBuild(const std::vector<std::filesystem::path>& codeGramFiles) {
+    if (!db_ || codeGramFiles.size() != static_cast<std::size_t>(kCodeGramParts)) {
         return false;
     }
-    // The code table's own rows (its segments, their term index, its settings) replace the
-    // empty table's; the connection is opened anew afterwards, so nothing of the empty table is
+    // Each code table's own rows (its segments, their term index, its settings) replace the
+    // empty table's; the connection is opened anew afterwards, so nothing of the empty tables is
     // remembered.
-    const std::string t = kCodeGramTable;
-    bool ok = check(sqlite::Statement(db_.get(), "ATTACH ?1 AS built")
-                        .bindText(1, sqlite::fileUri(codeGramFile, sqlite::OpenMode::ReadOnly))
-                        .run());
-    for (const char* shadow : {"_data", "_idx", "_config"}) {
-        ok = ok && check(sqlite::exec(
-                       db_.get(), ("DELETE FROM main." + t + shadow + "; INSERT INTO main." + t +
-                                   shadow + " SELECT * FROM built." + t + shadow)
-                                      .c_str()));
-    }
-    sqlite::exec(db_.get(), "DETACH built");
-    for (const char* table : kGramTables) {
-        if (std::string_view(table) != t) {
-            ok = ok && check(sqlite::exec(db_.get(), gramFinishSql(table).c_str()));
+    bool ok = true;
+    for (int part = 0; ok && part < kCodeGramParts; ++part) {
+        const std::string t = codeGramTable(part);
+        ok = check(sqlite::Statement(db_.get(), "ATTACH ?1 AS built")
+                       .bindText(1, sqlite::fileUri(codeGramFiles[static_cast<std::size_t>(part)],
+                                                    sqlite::OpenMode::ReadOnly))
+                       .run());
+        for (const char* shadow : {"_data", "_idx", "_config"}) {
+            ok = ok && check(sqlite::exec(
+                           db_.get(), ("DELETE FROM main." + t + shadow + "; INSERT INTO main." +
+                                       t + shadow + " SELECT * FROM built." + t + shadow)
+                                          .c_str()));
         }
+        sqlite::exec(db_.get(), "DETACH built");
+    }
+    for (std::size_t table = kCodeGramParts; table < gramTables().size(); ++table) {
+        ok = ok && check(sqlite::exec(db_.get(), gramFinishSql(gramTables()[table]).c_str()));
     }
     return ok;
 }
@@ -421,13 +450,20 @@ std::optional<std::vector<std::int64_t>> IndexFile::candidates(TextColumn column
         return std::nullopt;
     }
     std::vector<std::int64_t> out;
-    sqlite::Statement& match = gramQueries_[static_cast<std::size_t>(column)];
-    match.bindText(1, query);
-    while (match.step()) {
-        out.push_back(match.columnInt(0));
+    bool failed = false;
+    if (column == TextColumn::Code) {
+        // The parts hold different nodes: their lists only need merging.
+        for (int part = 0; !failed && part < kCodeGramParts; ++part) {
+            std::vector<std::int64_t> ids;
+            failed = !matchAll(static_cast<std::size_t>(part), query, ids);
+            std::vector<std::int64_t> merged;
+            merged.reserve(out.size() + ids.size());
+            std::merge(out.begin(), out.end(), ids.begin(), ids.end(), std::back_inserter(merged));
+            out = std::move(merged);
+        }
+    } else {
+        failed = !matchAll(kCodeGramParts + static_cast<std::size_t>(column) - 1, query, out);
     }
-    bool failed = match.failed();
-    match.reset();
     std::vector<std::int64_t> raw;
     while (!failed && rawIds_.step()) {
         raw.push_back(rawIds_.columnInt(0));
@@ -443,6 +479,18 @@ std::optional<std::vector<std::int64_t>> IndexFile::candidates(TextColumn column
         out = std::move(merged);
     }
     return out;
+}
+
+bool IndexFile::matchAll(std::size_t table, const std::string& query,
+                         std::vector<std::int64_t>& out) {
+    sqlite::Statement& match = gramQueries_[table];
+    match.bindText(1, query);
+    while (match.step()) {
+        out.push_back(match.columnInt(0));
+    }
+    const bool failed = match.failed();
+    match.reset();
+    return !failed;
 }
 
 bool IndexFile::forEachName(const std::function<void(std::int64_t, std::string_view,

@@ -5,9 +5,9 @@
 // the name joined to the start of the code (for hits that run from the name into the code).
 //
 // The trigram indexes keep no positions: they name the nodes whose text holds every trigram of a
-// text (ASCII letters folded to lower case, see trigram_tokenizer.h), a superset of the nodes that hold the
-// text itself, which the caller's own hit test then narrows down. A node whose texts do not come
-// back unchanged from UTF-8 (malformed bytes) is a candidate for every query.
+// text (ASCII letters folded to lower case, see trigram_tokenizer.h), a superset of the nodes that
+// hold the text itself, which the caller's own hit test then narrows down. A node whose texts do
+// not come back unchanged from UTF-8 (malformed bytes) is a candidate for every query.
 //
 // Everything here is derived from the store and may be thrown away: any failure reads as
 // "no answer", and damaged() tells that the file should be built anew.
@@ -40,8 +40,13 @@ enum class TextColumn { Code, Remark, NameAndCodeStart };
 /// column; a longer one leaves at least this many characters minus 100 inside the code alone.
 inline constexpr std::size_t kCodeStartChars = 128;
 
-/// The trigram table of the codes, which a build fills in a file of its own (CodeGramBuilder).
-inline constexpr const char* kCodeGramTable = "code_grams";
+/// The codes' trigrams are split by node id over this many tables, which a build fills each on a
+/// thread of its own, in a file of its own (CodeGramBuilder): they hold four fifths of all
+/// trigrams, and a machine with two cores builds them in half the time.
+inline constexpr int kCodeGramParts = 2;
+/// The table of the codes' trigrams that holds a node's.
+int codeGramPart(std::int64_t id);
+std::string codeGramTable(int part);
 /// Settings for a file being built: thrown away when the build does not finish, so no journal
 /// and no syncs.
 inline constexpr const char* kBuildPragmas =
@@ -87,9 +92,9 @@ public:
     /// Puts a node in a file being built, which does not hold it yet. The UTF-8 code for its
     /// trigram table goes to `code` (empty: no code), to be put in by a CodeGramBuilder.
     bool add(std::int64_t id, const NodeTexts& texts, std::string& code);
-    /// Takes over the code's trigram table from a finished CodeGramBuilder's file, and merges the
-    /// other tables (the end of a build).
-    bool finishBuild(const std::filesystem::path& codeGramFile);
+    /// Takes over the codes' trigram tables from finished CodeGramBuilders' files (one a part, in
+    /// part order), and merges the other tables (the end of a build).
+    bool finishBuild(const std::vector<std::filesystem::path>& codeGramFiles);
     bool remove(std::int64_t id);
     /// Every node id the index holds, ascending; nullopt on failure.
     std::optional<std::vector<std::int64_t>> ids();
@@ -109,13 +114,14 @@ private:
     bool check(bool ok);
     bool putGrams(std::int64_t id, const NodeTexts& texts, bool remove);
     bool putDoc(std::int64_t id, const NodeTexts& texts, bool raw);
+    bool matchAll(std::size_t table, const std::string& query, std::vector<std::int64_t>& out);
 
     sqlite::Connection db_;
     bool damaged_ = false;
     sqlite::Statement readDoc_;
     sqlite::Statement writeDoc_;
     sqlite::Statement deleteDoc_;
-    std::vector<sqlite::Statement> gramWrites_;  // per column
+    std::vector<sqlite::Statement> gramWrites_;  // per table (gramTables())
     std::vector<sqlite::Statement> gramDeletes_;
     std::vector<sqlite::Statement> gramQueries_;
     sqlite::Statement rawIds_;
