@@ -40,27 +40,36 @@ std::size_t gramTableOf(std::size_t text, std::int64_t id) {
 // More trigrams narrow the candidates less and less, and each costs a doclist read.
 constexpr std::size_t kMostTrigrams = 16;
 
-std::string_view codeStart(std::string_view code) {
-    std::size_t pos = 0;
-    for (std::size_t chars = 0; chars < kCodeStartChars && pos < code.size(); ++chars) {
-        pos += text::charLength(code, pos);
-    }
-    return code.substr(0, pos);
-}
-
 struct GramTexts {
     std::array<std::string, 3> utf8;
     bool raw = false;  // some text does not come back unchanged from UTF-8
 };
 
+// The first characters of a UTF-8 text, however many bytes they take.
+std::string_view utf8Start(std::string_view utf8, std::size_t chars) {
+    std::size_t pos = 0;
+    for (; chars > 0 && pos < utf8.size(); --chars) {
+        ++pos;
+        while (pos < utf8.size() && (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80) {
+            ++pos;
+        }
+    }
+    return utf8.substr(0, pos);
+}
+
 GramTexts gramTexts(const NodeTexts& t) {
     GramTexts g;
-    const std::array<std::string, 3> gb = {t.code, t.remark,
-                                           t.name + std::string(codeStart(t.code))};
-    for (std::size_t i = 0; i < gb.size(); ++i) {
-        g.utf8[i] = text::toUtf8(gb[i]);
-        g.raw = g.raw || text::fromUtf8(g.utf8[i]) != gb[i];
-    }
+    const auto convert = [&g](const std::string& gb) {
+        std::string utf8 = text::toUtf8(gb);
+        g.raw = g.raw || text::fromUtf8(utf8) != gb;
+        return utf8;
+    };
+    g.utf8[0] = convert(t.code);
+    g.utf8[1] = convert(t.remark);
+    // Texts that come back unchanged hold one character for each of theirs, so the code's start
+    // needs no conversion of its own.
+    g.utf8[2] = convert(t.name);
+    g.utf8[2] += utf8Start(g.utf8[0], kCodeStartChars);
     return g;
 }
 
