@@ -160,10 +160,12 @@ std::string gramBuildSettingsSql(std::string_view table) {
     // The texts hold millions of distinct trigrams, most of them in a few nodes only, so the
     // pending terms are mostly new whatever their budget: a small one keeps them in the cache,
     // and writing many small segments and merging them once costs less than looking terms up in
-    // a large table (measured: 256 KB builds the code's table in about 55% of the time 8 MB takes).
+    // a large table (measured: 256 KB builds the code's table in about 55% of the time 8 MB
+    // takes). 1 MB, some twenty nodes of code a segment, leaves a quarter as many segments to
+    // merge as 256 KB, for a few more lookups out of the cache: about 6% less in all.
     return "INSERT INTO " + t + "(" + t + ", rank) VALUES('automerge', 0); INSERT INTO " + t + "(" +
            t + ", rank) VALUES('crisismerge', 64); INSERT INTO " + t + "(" + t +
-           ", rank) VALUES('hashsize', 262144)";
+           ", rank) VALUES('hashsize', 1048576)";
 }
 
 std::string gramFinishSql(std::string_view table) {

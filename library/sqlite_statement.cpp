@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <mutex>
 
 namespace codelark::sqlite {
 
@@ -56,6 +57,11 @@ void ConnectionCloser::operator()(sqlite3* db) const {
 }
 
 Connection open(const std::filesystem::path& path, OpenMode mode) {
+    // Counting every allocation takes a process-wide lock on each of them, which threads
+    // filling tables side by side (the search index's build) then wait on; nothing here reads
+    // the counts. Only possible before SQLite's first use; later it is refused, harmlessly.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     const int access =
         (mode == OpenMode::ReadOnly || mode == OpenMode::Immutable) ? SQLITE_OPEN_READONLY
         : mode == OpenMode::ReadWriteCreate ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
