@@ -70,11 +70,12 @@ bool buildIndex(const std::filesystem::path& edbPath, const std::atomic<bool>& c
             }
         }
         // Cut short, the builders are left to their destructors, which drop what they have.
+        ok = ok && file.finishOwnTables();
         for (const auto& builder : codeGrams) {
             ok = ok && builder->finish();
         }
         ok = ok && file.writeStamp(*stamp) && file.commit() && !cancel.load() &&
-             file.finishBuild(codeGramFiles);
+             file.takeCodeGrams(codeGramFiles);
     }
     std::error_code removeError;
     for (const std::filesystem::path& codeGramFile : codeGramFiles) {

@@ -368,7 +368,15 @@ bool IndexFile::add(std::int64_t id, const NodeTexts& texts, std::string& code) 
     return putDoc(id, texts, g.raw);
 }
 
-bool IndexFile::finishBuild(const std::vector<std::filesystem::path>& codeGramFiles) {
+bool IndexFile::finishOwnTables() {
+    bool ok = db_ != nullptr;
+    for (std::size_t table = kCodeGramParts; table < gramTables().size(); ++table) {
+        ok = ok && check(sqlite::exec(db_.get(), gramFinishSql(gramTables()[table]).c_str()));
+    }
+    return ok;
+}
+
+bool IndexFile::takeCodeGrams(const std::vector<std::filesystem::path>& codeGramFiles) {
     if (!db_ || codeGramFiles.size() != static_cast<std::size_t>(kCodeGramParts)) {
         return false;
     }
@@ -389,9 +397,6 @@ bool IndexFile::finishBuild(const std::vector<std::filesystem::path>& codeGramFi
                                           .c_str()));
         }
         sqlite::exec(db_.get(), "DETACH built");
-    }
-    for (std::size_t table = kCodeGramParts; table < gramTables().size(); ++table) {
-        ok = ok && check(sqlite::exec(db_.get(), gramFinishSql(gramTables()[table]).c_str()));
     }
     return ok;
 }

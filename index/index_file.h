@@ -92,9 +92,12 @@ public:
     /// Puts a node in a file being built, which does not hold it yet. The UTF-8 code for its
     /// trigram table goes to `code` (empty: no code), to be put in by a CodeGramBuilder.
     bool add(std::int64_t id, const NodeTexts& texts, std::string& code);
+    /// Merges the trigram tables a build filled here (all but the codes'), while the
+    /// CodeGramBuilders may still be busy with theirs.
+    bool finishOwnTables();
     /// Takes over the codes' trigram tables from finished CodeGramBuilders' files (one a part, in
-    /// part order), and merges the other tables (the end of a build).
-    bool finishBuild(const std::vector<std::filesystem::path>& codeGramFiles);
+    /// part order): the end of a build.
+    bool takeCodeGrams(const std::vector<std::filesystem::path>& codeGramFiles);
     bool remove(std::int64_t id);
     /// Every node id the index holds, ascending; nullopt on failure.
     std::optional<std::vector<std::int64_t>> ids();
