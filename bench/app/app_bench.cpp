@@ -16,9 +16,9 @@
 #include "app/main_window.h"
 #include "app/page_view.h"
 #include "app/startup/app_session.h"
-#include "bench/render/realistic_source.h"
 #include "bench/support/library_size.h"
 #include "library/code_library.h"
+#include "tests/support/realistic_source.h"
 #include "text/gb_literal.h"
 
 namespace {
@@ -117,7 +117,7 @@ BENCHMARK(BM_StartFullLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 void BM_TypeCharIn10000Lines(benchmark::State& state) {
     const fs::path dir = emptyLibrary();
     auto window = std::make_unique<MainWindow>(optionsFor(dir));
-    bench::RealisticSource source(7);
+    testing::RealisticSource source(7);
     std::string code = source.make(800000);
     int lines = 0;
     std::size_t cut = 0;

@@ -11,9 +11,9 @@
 #include "app/main_window.h"
 #include "app/page_view.h"
 #include "app/startup/app_session.h"
-#include "bench/render/realistic_source.h"
 #include "library/code_library.h"
 #include "render/ide_renderer.h"
+#include "tests/support/realistic_source.h"
 #include "text/editor_utf8.h"
 
 namespace {
@@ -59,7 +59,7 @@ void BM_Open50MbNode(benchmark::State& state) {
         state.SkipWithError("the window was not shown");
         return;
     }
-    bench::RealisticSource source(19);
+    testing::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
     window->session().library().addNode(0, "big", 2, code);
     for (auto _ : state) {
@@ -78,7 +78,7 @@ BENCHMARK(BM_Open50MbNode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 void BM_Read50MbRecord(benchmark::State& state) {
     const fs::path dir = emptyDir("read");
     auto window = std::make_unique<MainWindow>(optionsFor(dir));
-    bench::RealisticSource source(19);
+    testing::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
     window->session().library().addNode(0, "big", 2, code);
     RecordStore& store = window->session().store();
@@ -91,7 +91,7 @@ BENCHMARK(BM_Read50MbRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 // Its parts: the conversion into the editor's UTF-8 alone, and the editor's load and first paint.
 void BM_Convert50Mb(benchmark::State& state) {
-    bench::RealisticSource source(19);
+    testing::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
     for (auto _ : state) {
         benchmark::DoNotOptimize(text::toEditorUtf8(code));
@@ -100,7 +100,7 @@ void BM_Convert50Mb(benchmark::State& state) {
 BENCHMARK(BM_Convert50Mb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_Convert50MbInPieces(benchmark::State& state) {
-    bench::RealisticSource source(19);
+    testing::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
     for (auto _ : state) {
         std::size_t total = 0;
@@ -112,7 +112,7 @@ void BM_Convert50MbInPieces(benchmark::State& state) {
 BENCHMARK(BM_Convert50MbInPieces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_Load50MbIntoEditor(benchmark::State& state) {
-    bench::RealisticSource source(19);
+    testing::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
     CodeEditor editor;
     editor.resize(900, 700);
@@ -135,7 +135,7 @@ void BM_Load50MbIntoEditor(benchmark::State& state) {
 BENCHMARK(BM_Load50MbIntoEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 std::string tenThousandLines() {
-    bench::RealisticSource source(7);
+    testing::RealisticSource source(7);
     return firstLines(source.make(800000), 10000);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/render/realistic_source.h"
+#include "tests/support/realistic_source.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     }
     const double megabytes = std::atof(argv[1]);
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 7;
-    const std::string source = codelark::bench::RealisticSource(seed).make(
+    const std::string source = codelark::testing::RealisticSource(seed).make(
         static_cast<std::size_t>(megabytes * 1024 * 1024));
     return std::fwrite(source.data(), 1, source.size(), stdout) == source.size() ? 0 : 1;
 }

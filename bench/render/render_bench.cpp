@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/render/realistic_source.h"
 #include "render/ide_renderer.h"
+#include "tests/support/realistic_source.h"
 #include "text/gb_text.h"
 
 namespace {
@@ -23,7 +23,7 @@ const std::string& realistic(std::size_t megabytes) {
     static std::vector<std::string> cache(64);
     std::string& source = cache[megabytes];
     if (source.empty()) {
-        source = codelark::bench::RealisticSource(7).make(megabytes << 20);
+        source = codelark::testing::RealisticSource(7).make(megabytes << 20);
     }
     return source;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/search/grep_anchor.h"
 #include "bench/search/search_library.h"
 #include "index/find_candidates.h"
 #include "index/index_build.h"
@@ -27,16 +28,9 @@ using namespace codelark;
 using namespace codelark::bench;
 
 // An index beside the library, built on first use, and the library opened as the program does.
-struct IndexedLibrary {
-    RecordStore store;
-    TreeModel tree;
-    CodeLibrary library{store, tree};
+struct IndexedLibrary : OpenLibrary {
     index::SearchIndex searchIndex;
-    IndexedLibrary() {
-        library.openReadOnly(data().edb);
-        tree.select(-1);
-        searchIndex.attach(store, index::SearchIndex::Build::AtOnce);
-    }
+    IndexedLibrary() { searchIndex.attach(store, index::SearchIndex::Build::AtOnce); }
 };
 
 IndexedLibrary& indexed() {
@@ -53,25 +47,9 @@ double processCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double childCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // The count goes to a file: with its output on /dev/null grep stops at the first match.
-void runGrep(benchmark::State& state, const std::string& command) {
-    data();
-    const std::string out = (benchDir() / "grep-count.txt").string();
-    const double before = childCpuSeconds();
-    for (auto _ : state) {
-        if (std::system((command + " > '" + out + "'").c_str()) == -1) {
-            state.SkipWithError("grep could not be run");
-        }
-    }
-    state.counters["grep_cpu_ms"] =
-        (childCpuSeconds() - before) * 1000.0 / static_cast<double>(state.iterations());
+void runGrepCounting(benchmark::State& state, const std::string& command) {
+    runGrep(state, command, (benchDir() / "grep-count.txt").string());
 }
 
 // Keystroke queries: a name piece, pinyin initials, a word of the code that every node has, and
@@ -123,8 +101,8 @@ void BM_QuickFindAfterRename(benchmark::State& state) {
 
 void BM_GrepFCount(benchmark::State& state) {
     state.SetLabel(kQueries[state.range(0)]);
-    runGrep(state, std::string("grep -F -c '") + kQueries[state.range(0)] + "' '" +
-                       data().utf8File.string() + "'");
+    runGrepCounting(state, std::string("grep -F -c '") + kQueries[state.range(0)] + "' '" +
+                               data().utf8File.string() + "'");
 }
 
 search::FindOptions plainCodeSearch(const char* utf8) {

@@ -6,7 +6,6 @@
 // The library and the text files are built once into the temporary directory and reused by later
 // runs (CODELARK_BENCH_SEARCH names another place).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/search/grep_anchor.h"
 #include "bench/search/search_library.h"
 #include "bench/support/library_size.h"
 #include "clipboard/declaration_parser.h"
@@ -69,27 +69,6 @@ void searchTexts(benchmark::State& state, int mode, const char* pattern) {
             state.SkipWithError("the search found something");
         }
     }
-}
-
-double childCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// grep runs as a child process: its processor time is reported as the counter grep_cpu_ms, to
-// compare with the CPU column of the other rows on a busy machine.
-void runGrep(benchmark::State& state, const std::string& command) {
-    data();
-    const double before = childCpuSeconds();
-    for (auto _ : state) {
-        if (std::system((command + " > /dev/null").c_str()) == -1) {
-            state.SkipWithError("grep could not be run");
-        }
-    }
-    state.counters["grep_cpu_ms"] =
-        (childCpuSeconds() - before) * 1000.0 / static_cast<double>(state.iterations());
 }
 
 constexpr const char* kLiteralRegex = R"(子程序\s+不存在的名字)";

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/qt_test_main.h"
+
 namespace codelark::app {
 
 // The program's questions say 【是】 and 【否】; their buttons must read the same.
@@ -39,5 +41,5 @@ private slots:
 
 }  // namespace codelark::app
 
-QTEST_MAIN(codelark::app::QtTranslationsTest)
+CODELARK_QTEST_MAIN(codelark::app::QtTranslationsTest)
 #include "qt_translations_qtest.moc"

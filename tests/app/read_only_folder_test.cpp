@@ -12,7 +12,7 @@
 #include "app/startup/program_paths.h"
 #include "library/store_faults.h"
 #include "tests/app/fake_window_controls.h"
-#include "tests/library/library_test_support.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/read_only_mount.h"

@@ -14,6 +14,7 @@
 #include "app/startup/program_paths.h"
 #include "library/settings_file.h"
 #include "tests/support/gb.h"
+#include "tests/support/qt_test_main.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark::app::testing {
@@ -65,12 +66,3 @@ inline QString qs(const char* utf8) {
 }
 
 }  // namespace codelark::app::testing
-
-/// A QTest main that registers the page scheme before the application object exists.
-#define CODELARK_QTEST_MAIN(TestClass)             \
-    int main(int argc, char** argv) {              \
-        codelark::app::PageView::registerScheme(); \
-        QApplication app(argc, argv);              \
-        TestClass test;                            \
-        return QTest::qExec(&test, argc, argv);    \
-    }

@@ -12,6 +12,8 @@
 #include "clipboard/widgets/clip_list_adapter.h"
 #include "tests/support/gb.h"
 
+#include "tests/support/qt_test_main.h"
+
 namespace codelark::clipboard {
 
 using testing::gb;
@@ -166,5 +168,5 @@ private slots:
 
 }  // namespace codelark::clipboard
 
-QTEST_MAIN(codelark::clipboard::ClipListTest)
+CODELARK_QTEST_MAIN(codelark::clipboard::ClipListTest)
 #include "clip_list_qtest.moc"

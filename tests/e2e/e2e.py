@@ -14,8 +14,8 @@ import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Display, Failure, Pinger, Program, check, code_matches, fnv1a, gb,  # noqa: E402
-                     is_panel_grey, wait_until)
+from harness import (Display, Failure, Pinger, Program, ReadOnlyPlace, check, code_matches,  # noqa: E402
+                     fill_disk, fnv1a, gb, is_panel_grey, small_tmpfs, wait_until)
 
 SUBROUTINE = (".版本 2\n\n.子程序 取文本长度, 整数型, 公开\n.参数 文本, 文本型\n"
               ".局部变量 长度, 整数型\n\n长度 ＝ 取文本长度 (文本)\n"
@@ -968,60 +968,34 @@ def fault_two_instances(d):
 
 @session
 def fault_read_only_directory(d):
-    mount = tempfile.mkdtemp(prefix="codelark-ro-")
     p = make_library(d, ["One"])
     before = sorted(os.listdir(p.dir))
-    if os.geteuid() == 0:
-        r = subprocess.run(["mount", "--bind", "-o", "ro", p.dir, mount], capture_output=True)
-        if r.returncode != 0:
+    with ReadOnlyPlace(p.dir) as program_dir:
+        if program_dir is None:
             print("skipped: no read-only bind mount here")
             return
-        r = subprocess.run(["mount", "-o", "remount,bind,ro", mount], capture_output=True)
-        program_dir = mount
-    else:
-        os.chmod(p.dir, 0o555)
-        program_dir = p.dir
-    try:
         q = new_program(d, program_dir).start()
         d.key("Home", "3")
         d.type("Elsewhere")
         d.key("Return")
         q.close()
-    finally:
-        if os.geteuid() == 0:
-            subprocess.run(["umount", mount])
-        else:
-            os.chmod(p.dir, 0o755)
     check(sorted(os.listdir(p.dir)) == before, "the read-only directory changed")
     check(names(p) == [(1, 0, "易语言代码"), (2, 2, "One")], "library %r" % names(p))
 
 
 @session
 def fault_full_disk(d):
-    if os.geteuid() != 0:
-        print("skipped: mounting a small tmpfs needs root")
-        return
-    mount = tempfile.mkdtemp(prefix="codelark-full-")
-    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=160m", "tmpfs", mount],
-                       capture_output=True)
-    if r.returncode != 0:
-        print("skipped: no tmpfs here")
-        return
-    try:
+    with small_tmpfs("codelark-full-", "size=160m") as mount:
+        if mount is None:
+            return
         p = new_program(d, mount)
         p.start()
         d.key("Home", "3")
         d.type("Before")
         d.key("Return")
         p.settle()
-        # Fill the disk, then paste a text larger than what is left. Unbuffered: a buffered
-        # file would fail once more as it flushes its rest at close.
-        with open(os.path.join(mount, "filler"), "wb", buffering=0) as f:
-            try:
-                while True:
-                    f.write(bytes(65536))
-            except OSError:
-                pass
+        # Fill the disk, then paste a text larger than what is left.
+        fill_disk(os.path.join(mount, "filler"), piece=65536)
         d.set_clipboard((SUBROUTINE + "' " + "x" * 400000 + "\n").encode("utf-8"))
         d.key("Home", "alt+0")
         p.answer("Return")  # the paste is reported as not saved
@@ -1030,8 +1004,6 @@ def fault_full_disk(d):
         p.close()
         got = names(p)
         check(got[:2] == [(1, 0, "易语言代码"), (2, 2, "Before")], "library %r" % got)
-    finally:
-        subprocess.run(["umount", "-l", mount])
 
 
 @session

@@ -3,6 +3,7 @@
 Each session copies the program into a fresh program directory, so that the library, its
 start-up copies and the settings file are the session's own.
 """
+import contextlib
 import ctypes
 import json
 import os
@@ -39,6 +40,16 @@ def gb(text: str) -> bytes:
     return text.encode("gb18030")
 
 
+def real_source(name, fallback):
+    """The text of a real source kept in CODELARK_REAL_SOURCES, or `fallback` without it."""
+    directory = os.environ.get("CODELARK_REAL_SOURCES", "")
+    path = os.path.join(directory, name)
+    if directory and os.path.exists(path):
+        with open(path, "rb") as f:
+            return f.read().decode("gb18030")
+    return fallback
+
+
 def wait_until(predicate, what, timeout=WAIT, step=0.1):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -47,6 +58,65 @@ def wait_until(predicate, what, timeout=WAIT, step=0.1):
             return value
         time.sleep(step)
     raise Failure("timed out waiting for " + what)
+
+
+@contextlib.contextmanager
+def small_tmpfs(prefix, options):
+    """A tmpfs of its own (mount `options`, e.g. its size) at a new folder for the life of the
+    `with`; None, with the reason printed as the session's skip, where none can be mounted."""
+    if os.geteuid() != 0:
+        print("skipped: mounting a small tmpfs needs root")
+        yield None
+        return
+    mount = tempfile.mkdtemp(prefix=prefix)
+    r = subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", mount],
+                       capture_output=True)
+    if r.returncode != 0:
+        print("skipped: no tmpfs here")
+        yield None
+        return
+    try:
+        yield mount
+    finally:
+        subprocess.run(["umount", "-l", mount])
+
+
+def fill_disk(path, piece=4096):
+    """Writes zeros into a new file until the disk refuses more."""
+    with open(path, "wb", buffering=0) as f:
+        try:
+            while True:
+                f.write(bytes(piece))
+        except OSError:
+            pass
+
+
+class ReadOnlyPlace:
+    """The folder shown read-only for the life of the `with`: a read-only bind mount at another
+    place (as root), else the folder itself without write permission. The `with` gives the place,
+    or None where no bind mount can be made."""
+
+    def __init__(self, directory):
+        self.directory = directory
+        self.place = None
+
+    def __enter__(self):
+        if os.geteuid() != 0:
+            os.chmod(self.directory, 0o555)
+            self.place = self.directory
+            return self.place
+        mount = tempfile.mkdtemp(prefix="codelark-ro-")
+        r = subprocess.run(["mount", "--bind", self.directory, mount], capture_output=True)
+        if r.returncode == 0:
+            r = subprocess.run(["mount", "-o", "remount,bind,ro", mount], capture_output=True)
+            self.place = mount
+        return self.place if r.returncode == 0 else None
+
+    def __exit__(self, *exc):
+        if os.geteuid() != 0:
+            os.chmod(self.directory, 0o755)
+        elif self.place:
+            subprocess.run(["umount", "-l", self.place])
 
 
 class _ClientMessage(ctypes.Structure):
@@ -452,6 +522,16 @@ class Program:
     def ini(self) -> bytes:
         with open(os.path.join(self.dir, "Codelark.ini"), "rb") as f:
             return f.read()
+
+    def ini_value(self, section, key):
+        """A key of the settings file as the program wrote it; None when it is not there."""
+        current = None
+        for line in self.ini().decode("gb18030").split("\r\n"):
+            if line.startswith("[") and line.endswith("]"):
+                current = line[1:-1]
+            elif current == section and line.startswith(key + "="):
+                return line[len(key) + 1:]
+        return None
 
     def file(self, name):
         return os.path.join(self.dir, name)

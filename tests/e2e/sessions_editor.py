@@ -4,7 +4,7 @@ Ctrl+F to a word, and Ctrl+wheel zoom kept in the settings."""
 import os
 
 from __main__ import crlf, new_program, select, session
-from harness import check, code_matches, gb, wait_until
+from harness import check, code_matches, gb, real_source, wait_until
 
 # Flow blocks, a quoted text, a comment after code and a marker word to find.
 PROGRAM = (".版本 2\n\n.子程序 Sub1, 整数型\n.局部变量 a, 整数型\n\n"
@@ -13,32 +13,13 @@ PROGRAM = (".版本 2\n\n.子程序 Sub1, 整数型\n.局部变量 a, 整数型\
            "        输出 (1)\n    .如果结束\n.计次循环尾 ()\nreturn_here (a)\n")
 
 
-def real_source(name, fallback):
-    directory = os.environ.get("CODELARK_REAL_SOURCES", "")
-    path = os.path.join(directory, name)
-    if directory and os.path.exists(path):
-        with open(path, "rb") as f:
-            return f.read()
-    return gb(crlf(fallback))
-
-
-def ini_value(p, section, key):
-    current = None
-    for line in p.ini().decode("gb18030").split("\r\n"):
-        if line.startswith("[") and line.endswith("]"):
-            current = line[1:-1]
-        elif current == section and line.startswith(key + "="):
-            return line[len(key) + 1:]
-    return None
-
-
 @session
 def code_editor_keys(d):
     p = new_program(d).start()
     d.set_clipboard(PROGRAM.encode("utf-8"))
     d.key("Home", "alt+0")
     # A real program as the second node, pasted as the development environment copies it.
-    real = real_source("etxt_hanoi.txt", PROGRAM).decode("gb18030")
+    real = real_source("etxt_hanoi.txt", crlf(PROGRAM))
     d.set_clipboard(real.encode("utf-8"))
     d.key("Home", "alt+0")
     p.settle()
@@ -83,7 +64,7 @@ def code_editor_keys(d):
     d.screenshot("code_editor_zoomed")
     p.close()
 
-    zoom = ini_value(p, "编辑框", "缩放")
+    zoom = p.ini_value("编辑框", "缩放")
     check(zoom is not None and int(zoom) > 0, "zoom not kept: %r" % zoom)
     items = p.tree()
     edited = crlf(PROGRAM).replace("    a ＝ 2", "G    a ＝ 2").replace("return_here", "F")

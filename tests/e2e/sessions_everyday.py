@@ -9,18 +9,8 @@ from harness import check, code_matches, gb, wait_until
 ROOT = (1, 0, "易语言代码")
 
 
-def ini_value(p, section, key):
-    current = None
-    for line in p.ini().decode("gb18030").split("\r\n"):
-        if line.startswith("[") and line.endswith("]"):
-            current = line[1:-1]
-        elif current == section and line.startswith(key + "="):
-            return line[len(key) + 1:]
-    return None
-
-
 def selected_item(p):
-    value = ini_value(p, "树型框", "现行选中项")
+    value = p.ini_value("树型框", "现行选中项")
     return int(value) if value is not None else None
 
 
@@ -217,7 +207,7 @@ def maximised_window_keeps_its_state(d):
               "after keep-on-top %s: %r, %s" % (on_top, client_size(p),
                                                 d.window_state(p.window)))
     p.close()
-    check(ini_value(p, "布局", "位置") == "3", "saved state: %r" % ini_value(p, "布局", "位置"))
+    check(p.ini_value("布局", "位置") == "3", "saved state: %r" % p.ini_value("布局", "位置"))
 
 
 @session
@@ -268,7 +258,7 @@ def find_window_keys_and_hit_shown(d):
     d.screenshot("find_hit_shown")
     d.key("Escape")
     p.gone(find, "the find window to close on Esc")
-    check(ini_value(p, "查找", "查找内容") == "长度", "the find text was not saved")
+    check(p.ini_value("查找", "查找内容") == "长度", "the find text was not saved")
     p.window = p.find_main_window()
     d.run("xdotool", "windowactivate", "--sync", p.window, check_rc=False)
     p.settle(0.5)

@@ -5,7 +5,7 @@ import subprocess
 import tempfile
 
 from __main__ import ARGS, crlf, new_program, select, session
-from harness import Failure, Image, check, code_matches, gb, wait_until
+from harness import Failure, Image, check, code_matches, gb, real_source, wait_until
 
 FATAL = "转换过程中遇到致命错误".encode("gb18030")
 CONTROL = "无法显示".encode("gb18030")
@@ -20,15 +20,6 @@ CONSTANTS = (".版本 2\n\n.常量 HEAP_ZERO_MEMORY, \"8\", , 初始化为零\n\
              "' ========== Windows 消息常量 ==========\n.常量 WM_CLOSE, \"16\", , 关闭窗口\n\n"
              "' 主题色\n.常量 COLOR_PRIMARY, \"4282425087\", , 主色\n"
              ".常量 COLOR_SUCCESS, \"4284990010\", , 成功\n")
-
-
-def real_source(name, fallback):
-    directory = os.environ.get("CODELARK_REAL_SOURCES", "")
-    path = os.path.join(directory, name)
-    if directory and os.path.exists(path):
-        with open(path, "rb") as f:
-            return f.read().decode("gb18030")
-    return fallback
 
 
 def rendered(text):

@@ -4,12 +4,10 @@ A real read-only bind mount of a program folder that holds a library (as root; a
 write permission otherwise). Imported by e2e.py, which registers the sessions.
 """
 import os
-import subprocess
-import tempfile
 import time
 
 from __main__ import make_library, names, new_program, select, session
-from harness import check, wait_until
+from harness import ReadOnlyPlace, check, wait_until
 
 ROOT = (1, 0, "易语言代码")
 
@@ -27,32 +25,6 @@ def _status_strip(program):
     return image.data[y0 * image.width * 3:]
 
 
-class _ReadOnly:
-    """The folder shown read-only at another place for the life of the `with`."""
-
-    def __init__(self, directory):
-        self.directory = directory
-        self.place = None
-
-    def __enter__(self):
-        if os.geteuid() != 0:
-            os.chmod(self.directory, 0o555)
-            self.place = self.directory
-            return self.place
-        mount = tempfile.mkdtemp(prefix="codelark-ro-")
-        r = subprocess.run(["mount", "--bind", self.directory, mount], capture_output=True)
-        if r.returncode == 0:
-            r = subprocess.run(["mount", "-o", "remount,bind,ro", mount], capture_output=True)
-            self.place = mount
-        return self.place if r.returncode == 0 else None
-
-    def __exit__(self, *exc):
-        if os.geteuid() != 0:
-            os.chmod(self.directory, 0o755)
-        elif self.place:
-            subprocess.run(["umount", "-l", self.place])
-
-
 @session
 def read_only_folder_keeps_its_library(d):
     """Started from a read-only folder that holds a library: that library, read-only, with one
@@ -61,7 +33,7 @@ def read_only_folder_keeps_its_library(d):
     p = make_library(d, ["One", "Two"])
     library = [ROOT, (2, 2, "One"), (2, 2, "Two")]
     before = _files(p.dir)
-    with _ReadOnly(p.dir) as place:
+    with ReadOnlyPlace(p.dir) as place:
         if place is None:
             print("skipped: no read-only bind mount here")
             return

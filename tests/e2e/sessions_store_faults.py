@@ -3,11 +3,9 @@
 Imported by e2e.py, which registers the sessions; run them as e2e.py SESSION ...
 """
 import os
-import subprocess
-import tempfile
 import time
 
-from harness import check, wait_until
+from harness import check, fill_disk, small_tmpfs, wait_until
 
 
 def _tree_pixels(program):
@@ -18,37 +16,18 @@ def _tree_pixels(program):
                                                                (y * image.width + x1) * 3])
 
 
-def _fill(path):
-    """Writes zeros into a new file until the disk refuses more."""
-    with open(path, "wb", buffering=0) as f:
-        try:
-            while True:
-                f.write(bytes(4096))
-        except OSError:
-            pass
-
-
 def register(session, new_program, program_file, select, subroutine):
 
     @session
     def fault_full_disk_commands(d):
         """Every command on a full 2 MB disk: one message each, the tree as stored, nothing lost."""
-        if os.geteuid() != 0:
-            print("skipped: mounting a small tmpfs needs root")
-            return
-        mount = tempfile.mkdtemp(prefix="codelark-2mb-")
         # The program is copied beside its files: 2 MB besides it.
         size_kb = (os.path.getsize(program_file()) >> 10) + 2048
-        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%dk,nr_inodes=1000" % size_kb, "tmpfs", mount],
-                           capture_output=True)
-        if r.returncode != 0:
-            print("skipped: no tmpfs here")
-            return
-        try:
+        with small_tmpfs("codelark-2mb-", "size=%dk,nr_inodes=1000" % size_kb) as mount:
+            if mount is None:
+                return
             p = new_program(d, mount)
             _run_full_disk(d, p, mount, select, subroutine)
-        finally:
-            subprocess.run(["umount", "-l", mount])
 
     @session
     def fault_damaged_store_restore(d):
@@ -92,7 +71,7 @@ def _run_full_disk(d, p, mount, select, subroutine):
     select(d, 1)
     p.settle()
     stored = p.names()
-    _fill(os.path.join(mount, "filler"))
+    fill_disk(os.path.join(mount, "filler"))
     big = (subroutine + "' " + "x" * 400000 + "\n").encode("utf-8")
     actions = [
         ("new", lambda: d.key("3")),

@@ -13,9 +13,9 @@
 #include "editing/node_commands.h"
 #include "editing/undo_history.h"
 #include "library/node_kind.h"
-#include "tests/library/kill_report.h"
-#include "tests/library/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
+#include "tests/support/kill_report.h"
+#include "tests/support/library_test_support.h"
 
 namespace codelark::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "library/node_kind.h"
-#include "tests/library/library_test_support.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark {

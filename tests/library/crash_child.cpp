@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/library/kill_report.h"
-#include "tests/library/library_test_support.h"
+#include "tests/support/kill_report.h"
+#include "tests/support/library_test_support.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -3,19 +3,15 @@
 // the kill came during a commit, of the command being committed), and the start-up copy made
 // right after the kill must hold the same tree.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "library/startup_backup.h"
-#include "tests/library/kill_harness.h"
-#include "tests/library/library_test_support.h"
+#include "tests/support/kill_harness.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark {
@@ -23,9 +19,7 @@ namespace {
 
 using testing::dumpTree;
 using testing::Library;
-using testing::parseReports;
-using testing::Reports;
-using testing::runAndKill;
+using testing::openAndDump;
 using testing::TempDir;
 
 // The super-journals beside a store's record file.
@@ -57,60 +51,29 @@ std::string listing(const std::filesystem::path& dir) {
     return out;
 }
 
-std::string openAndDump(const std::filesystem::path& edb) {
-    Library lib;
-    if (!lib.library.openLibrary(edb)) {
-        return "(does not open)";
-    }
-    return dumpTree(lib.library);
-}
-
 TEST(CrashRecovery, AKilledRunReopensAtTheLastCompletedCommand) {
-    const char* roundsEnv = std::getenv("CODELARK_CRASH_ROUNDS");
-    const int rounds = roundsEnv ? std::atoi(roundsEnv) : 60;
     TempDir dir;
     const auto edb = dir / "Codelark.edb";
-    std::string accepted;
-    {
-        Library lib;
-        ASSERT_TRUE(lib.library.openOrCreateAtStart(edb).open);
-        accepted = dumpTree(lib.library);
-    }
-    std::mt19937 rng(20261213);
-    int commands = 0;
-    int killedInCommit = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const auto delay = std::chrono::milliseconds(rng() % 400);
-        Reports reports{accepted, std::nullopt, 0};
-        parseReports(
-            runAndKill(CODELARK_CRASH_CHILD, dir.path(), static_cast<std::uint32_t>(rng()), delay),
-            reports);
-        commands += reports.commands;
-
+    std::string copied;
+    testing::KillRoundChecks checks;
+    checks.beforeReopen = [&](int) {
         // The copy made at the next start, before anything else touches the files.
         makeStartupCopies(edb);
         TempDir copyDir;
         std::filesystem::copy_file(edbBackupPathFor(edb), copyDir / "Codelark.edb");
         std::filesystem::copy_file(edtBackupPathFor(edb), copyDir / "Codelark.edt");
-        const std::string copied = openAndDump(copyDir / "Codelark.edb");
-
-        const std::string reopened = openAndDump(edb);
-        const bool atCommitted = reopened == reports.committed;
-        const bool atPending = reports.pending && reopened == *reports.pending;
-        ASSERT_TRUE(atCommitted || atPending)
-            << "round " << round << " after " << reports.commands << " commands\nreopened:\n"
-            << reopened << "last completed:\n"
-            << reports.committed << "being committed:\n"
-            << reports.pending.value_or("(none)");
+        copied = openAndDump(copyDir / "Codelark.edb");
+    };
+    checks.afterReopen = [&](int round, const std::string& reopened) {
         ASSERT_EQ(copied, reopened) << "round " << round;
         ASSERT_EQ(superJournals(edb), std::vector<std::string>()) << "round " << round << "\n"
                                                                   << listing(dir.path());
-        killedInCommit += (atPending && !atCommitted) ? 1 : 0;
-        accepted = reopened;
-    }
-    std::printf("%d rounds, %d completed commands, %d kills inside a commit that landed\n", rounds,
-                commands, killedInCommit);
-    EXPECT_GT(commands, rounds);
+    };
+    const testing::KillRoundsResult result =
+        testing::killRounds(CODELARK_CRASH_CHILD, dir.path(), 60, 20261213, checks);
+    std::printf("%d completed commands, %d kills inside a commit that landed\n", result.commands,
+                result.killedInCommit);
+    EXPECT_GT(result.commands, result.rounds);
 }
 
 TEST(CrashRecovery, AKillAfterTheSuperJournalLeavesNoStrayFileAtTheNextStart) {

@@ -9,8 +9,8 @@
 #include "library/code_library.h"
 #include "library/sqlite_statement.h"
 #include "library/store_migrations.h"
-#include "tests/library/library_test_support.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark::testing {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/library/library_test_support.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark {

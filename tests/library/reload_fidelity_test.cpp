@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "library/code_library.h"
-#include "tests/library/library_test_support.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "library/startup_backup.h"
-#include "tests/library/library_test_support.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "tests/library/library_test_support.h"
+#include "tests/support/library_test_support.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The production renderer against the literal slow one, on generated sources.
 #include <gtest/gtest.h>
 
-#include "bench/render/realistic_source.h"
 #include "render/html_blocks.h"
 #include "render/ide_renderer.h"
 #include "tests/render/reference_renderer.h"
 #include "tests/render/source_generator.h"
+#include "tests/support/realistic_source.h"
 
 namespace codelark::testing {
 namespace {
@@ -99,7 +99,7 @@ TEST(Differential, RealisticCodeOfTheBenchmarks) {
     IdeRenderer renderer;
     ReferenceRenderer reference;
     for (unsigned seed = 1; seed <= 3; ++seed) {
-        const std::string source = bench::RealisticSource(seed).make(200 * 1024);
+        const std::string source = RealisticSource(seed).make(200 * 1024);
         expectSamePages(renderer, reference, source, Variant{false, seed == 2, true});
         ASSERT_EQ(renderer.renderForView(source).find(html::fatalBlock()), std::string::npos);
     }

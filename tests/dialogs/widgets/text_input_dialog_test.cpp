@@ -456,9 +456,3 @@ TEST_F(TextInputServiceTest, OwnerGoneMeansNoOwner) {
 
 }  // namespace
 }  // namespace codelark::dialogs
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

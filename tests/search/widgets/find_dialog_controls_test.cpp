@@ -342,9 +342,3 @@ TEST_F(FindDialogControlsTest, UnchangedOptionsAreWrittenTooAndBothTickedComeBac
 
 }  // namespace
 }  // namespace codelark::search
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

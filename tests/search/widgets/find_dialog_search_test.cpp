@@ -171,9 +171,3 @@ TEST_F(FindWindowTest, ClosingTheMainWindowSideWritesTheOptions) {
 
 }  // namespace
 }  // namespace codelark::search
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

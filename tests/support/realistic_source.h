@@ -11,7 +11,7 @@
 
 #include "text/gb_text.h"
 
-namespace codelark::bench {
+namespace codelark::testing {
 
 class RealisticSource final {
 public:
@@ -144,4 +144,4 @@ private:
     std::vector<std::string> remarks_;
 };
 
-}  // namespace codelark::bench
+}  // namespace codelark::testing

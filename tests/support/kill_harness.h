@@ -1,7 +1,8 @@
 #pragma once
 // Runs a child program that edits a library and reports over file descriptor 3, kills it after
 // a delay, and reads back what it reported: 'P' with the tree it is about to commit, then 'C'
-// once the commit is done (frames: a kind byte, a 4-byte length, the payload).
+// once the commit is done (frames: a kind byte, a 4-byte length, the payload). killRounds does
+// that again and again and checks that each kill leaves the library at a tree it reported.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,10 +12,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
+
+#include "tests/support/library_test_support.h"
 
 namespace codelark::testing {
 
@@ -107,6 +113,78 @@ inline std::string runAndKill(const char* child, const std::filesystem::path& di
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child ended by itself with status " << status;
     return bytes;
+}
+
+/// The tree of the library at `edb` as dumpTree gives it, or "(does not open)".
+inline std::string openAndDump(const std::filesystem::path& edb) {
+    Library lib;
+    if (!lib.library.openLibrary(edb)) {
+        return "(does not open)";
+    }
+    return dumpTree(lib.library);
+}
+
+struct KillRoundsResult {
+    int rounds = 0;
+    int commands = 0;        // completed in all rounds
+    int killedInCommit = 0;  // kills inside a commit that nevertheless landed
+};
+
+/// Runs `child` on the library "Codelark.edb" of `dir` `rounds` times (the environment's
+/// CODELARK_CRASH_ROUNDS overrides), killing it at a random moment within 400 ms of its first
+/// report, and checks after each kill that the library reopens at the tree of the last completed
+/// command or of the one whose commit was under way. A test adds its own checks around that.
+struct KillRoundChecks {
+    /// On the files as the kill left them, before anything reopens them.
+    std::function<void(int round)> beforeReopen;
+    /// Once the library reopened at `reopened` (its dumpTree).
+    std::function<void(int round, const std::string& reopened)> afterReopen;
+};
+
+inline KillRoundsResult killRounds(const char* child, const std::filesystem::path& dir, int rounds,
+                                   std::uint32_t seed, const KillRoundChecks& checks = {}) {
+    if (const char* roundsEnv = std::getenv("CODELARK_CRASH_ROUNDS")) {
+        rounds = std::atoi(roundsEnv);
+    }
+    const auto edb = dir / "Codelark.edb";
+    std::string accepted;
+    {
+        Library lib;
+        EXPECT_TRUE(lib.library.openOrCreateAtStart(edb).open);
+        accepted = dumpTree(lib.library);
+    }
+    std::mt19937 rng(seed);
+    KillRoundsResult result;
+    result.rounds = rounds;
+    for (int round = 0; round < rounds; ++round) {
+        const auto delay = std::chrono::milliseconds(rng() % 400);
+        Reports reports{accepted, std::nullopt, 0};
+        parseReports(runAndKill(child, dir, static_cast<std::uint32_t>(rng()), delay), reports);
+        result.commands += reports.commands;
+        if (checks.beforeReopen) {
+            checks.beforeReopen(round);
+        }
+        const std::string reopened = openAndDump(edb);
+        const bool atCommitted = reopened == reports.committed;
+        const bool atPending = reports.pending && reopened == *reports.pending;
+        EXPECT_TRUE(atCommitted || atPending)
+            << "round " << round << " after " << reports.commands << " commands\nreopened:\n"
+            << reopened << "last completed:\n"
+            << reports.committed << "being committed:\n"
+            << reports.pending.value_or("(none)");
+        if (!atCommitted && !atPending) {
+            break;
+        }
+        if (checks.afterReopen) {
+            checks.afterReopen(round, reopened);
+        }
+        if (::testing::Test::HasFatalFailure()) {
+            break;
+        }
+        result.killedInCommit += (atPending && !atCommitted) ? 1 : 0;
+        accepted = reopened;
+    }
+    return result;
 }
 
 }  // namespace codelark::testing
