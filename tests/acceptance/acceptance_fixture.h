@@ -10,25 +10,20 @@
 #include "library/code_library.h"
 #include "library/record_store.h"
 #include "library/tree_model.h"
-#include "tests/app/fake_window_controls.h"
+#include "tests/support/app_session_fixture.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark::testing {
 
-class AcceptanceTest : public ::testing::Test {
+class AcceptanceTest : public ::testing::Test, protected AppSessionFixture {
 protected:
-    AcceptanceTest() {
-        session.openLibraryAtStart();
-        session.restoreSelection();
-    }
-
     void run(app::CommandId command) {
-        EXPECT_TRUE(session.commands().run(command)) << app::commandName(command);
+        EXPECT_TRUE(session->commands().run(command)) << app::commandName(command);
     }
     std::string storedCode(int itemIndex) {
-        return session.library().readItemField(itemIndex, kFieldCode);
+        return session->library().readItemField(itemIndex, kFieldCode);
     }
 
     /// What a fresh start reads from the store: a second library opened read-only beside the
@@ -44,10 +39,7 @@ protected:
         return again;
     }
 
-    TempDir dir;
-    FakeUserInterface ui;
-    app::testing::FakeWindowControls window;
-    app::AppSession session{app::pathsIn(dir.path()), ui, window};
+    std::unique_ptr<app::AppSession> session = start();
 };
 
 }  // namespace codelark::testing

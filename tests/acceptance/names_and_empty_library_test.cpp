@@ -48,14 +48,14 @@ TEST_F(LongNames, RenameShowsTheNameInFullAndTheRecordKeepsACutAtACharacter) {
     int item = 0;
     for (const LongName& c : longNames()) {
         SCOPED_TRACE(c.label);
-        session.tree().select(0);
+        session->tree().select(0);
         run(CommandId::NewSubroutine);
-        item = session.tree().selected();
+        item = session->tree().selected();
         ASSERT_GT(item, 0);
-        session.treeEvents().labelEdited(item, c.name);
-        EXPECT_EQ(session.tree().text(item), c.name);
-        session.tree().select(0);
-        EXPECT_EQ(session.tree().text(item), c.name);
+        session->treeEvents().labelEdited(item, c.name);
+        EXPECT_EQ(session->tree().text(item), c.name);
+        session->tree().select(0);
+        EXPECT_EQ(session->tree().text(item), c.name);
         EXPECT_EQ(reopen()->tree.text(item), c.kept);
     }
 }
@@ -63,13 +63,13 @@ TEST_F(LongNames, RenameShowsTheNameInFullAndTheRecordKeepsACutAtACharacter) {
 TEST_F(LongNames, PastedDeclarationShowsTheNameInFullAndReloadsCut) {
     for (const LongName& c : longNames()) {
         SCOPED_TRACE(c.label);
-        session.tree().select(0);
+        session->tree().select(0);
         const std::string code = gb(".子程序 ") + c.name + gb(", 整数型\r\n返回 (1)\r\n");
         ui.clipboard = code;
         run(CommandId::PasteAsNewAuto);
-        const int item = session.tree().selected();
+        const int item = session->tree().selected();
         ASSERT_GT(item, 0);
-        EXPECT_EQ(session.tree().text(item), c.name);
+        EXPECT_EQ(session->tree().text(item), c.name);
         auto again = reopen();
         EXPECT_EQ(again->tree.text(item), c.kept);
         EXPECT_EQ(again->library.readItemField(item, kFieldCode), code);
@@ -114,15 +114,8 @@ std::vector<CommandId> treeCommands() {
 }
 
 /// A fresh library for each command, so one command's effect never hides another's.
-struct EmptyLibrary {
-    TempDir dir;
-    FakeUserInterface ui;
-    app::testing::FakeWindowControls window;
-    app::AppSession session{app::pathsIn(dir.path()), ui, window};
-    EmptyLibrary() {
-        session.openLibraryAtStart();
-        session.restoreSelection();
-    }
+struct EmptyLibrary : AppSessionFixture {
+    std::unique_ptr<app::AppSession> session = start();
 };
 
 TEST(EmptyLibraryCommands, NothingCrashesAndOnlyNewNodesWriteARecord) {
@@ -131,15 +124,15 @@ TEST(EmptyLibraryCommands, NothingCrashesAndOnlyNewNodesWriteARecord) {
             SCOPED_TRACE(std::string(app::commandName(command)) + " with selection " +
                          std::to_string(selected));
             EmptyLibrary lib;
-            lib.session.tree().select(selected);
+            lib.session->tree().select(selected);
             lib.ui.messages.clear();
             lib.ui.questions.clear();
             lib.ui.statusTexts[2].clear();
-            EXPECT_TRUE(lib.session.commands().run(command));
+            EXPECT_TRUE(lib.session->commands().run(command));
 
             const bool creates = app::newNodeKindOf(command) >= 0;
-            EXPECT_EQ(lib.session.store().recordCount(), creates ? 1 : 0);
-            EXPECT_EQ(lib.session.tree().count(), creates ? 2 : 1);
+            EXPECT_EQ(lib.session->store().recordCount(), creates ? 1 : 0);
+            EXPECT_EQ(lib.session->tree().count(), creates ? 2 : 1);
 
             std::vector<std::string> shown;
             for (const auto& m : lib.ui.messages) {

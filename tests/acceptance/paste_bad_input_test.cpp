@@ -43,12 +43,12 @@ TEST_F(BigClipboard, PasteAsNewNodeStoresFiftyMegabytesByteForByte) {
     int item = 0;
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.label);
-        session.tree().select(0);
+        session->tree().select(0);
         ui.clipboard = text;
         run(c.command);
         ++item;
-        ASSERT_EQ(session.tree().selected(), item);
-        EXPECT_EQ(session.tree().image(item), c.kind);
+        ASSERT_EQ(session->tree().selected(), item);
+        EXPECT_EQ(session->tree().image(item), c.kind);
         EXPECT_TRUE(storedCode(item) == text);
     }
     auto again = reopen();
@@ -61,17 +61,17 @@ TEST_F(BigClipboard, PasteAsNewNodeStoresFiftyMegabytesByteForByte) {
 TEST_F(BigClipboard, PasteCodeStoresFiftyMegabytesWhenTheSelectionMoves) {
     ui.clipboard = gb(".子程序 小\r\n");
     run(CommandId::PasteAsNewAuto);
-    ASSERT_EQ(session.tree().selected(), 1);
+    ASSERT_EQ(session->tree().selected(), 1);
 
     const std::string text = subroutine("big", kBigText);
     ui.clipboard = text;
     run(CommandId::PasteCode);
     EXPECT_TRUE(ui.code == text);
-    session.tree().select(0);
+    session->tree().select(0);
     EXPECT_TRUE(storedCode(1) == text);
     EXPECT_TRUE(reopen()->library.readItemField(1, kFieldCode) == text);
 
-    session.tree().select(1);
+    session->tree().select(1);
     ui.clipboard.clear();
     run(CommandId::CopyCode);
     EXPECT_TRUE(ui.clipboard == text);
@@ -85,7 +85,7 @@ TEST_F(BigClipboard, BatchPasteOfFiftyMegabytesKeepsEveryByte) {
     }
     ui.clipboard = text;
     run(CommandId::BatchPasteSubroutines);
-    ASSERT_EQ(session.tree().childCount(0), kPieces);
+    ASSERT_EQ(session->tree().childCount(0), kPieces);
 
     auto again = reopen();
     ASSERT_EQ(again->tree.count(), kPieces + 1);
@@ -122,12 +122,12 @@ protected:
     /// Pastes `text` as a new node, then checks it in the store, in a fresh library, on the way
     /// back out and on the page.
     void roundTrip(const std::string& text) {
-        session.tree().select(0);
+        session->tree().select(0);
         ui.clipboard = text;
-        const int before = session.tree().count();
+        const int before = session->tree().count();
         run(CommandId::PasteAsNewAuto);
-        ASSERT_EQ(session.tree().count(), before + 1);
-        const int item = session.tree().selected();
+        ASSERT_EQ(session->tree().count(), before + 1);
+        const int item = session->tree().selected();
         ASSERT_EQ(item, before);
         EXPECT_EQ(storedCode(item), text);
         EXPECT_EQ(ui.code, text);
@@ -139,13 +139,13 @@ protected:
         // The same text through paste-code and a change of selection.
         ui.clipboard = text;
         run(CommandId::PasteCode);
-        session.tree().select(0);
+        session->tree().select(0);
         EXPECT_EQ(storedCode(item), text);
         EXPECT_EQ(reopen()->library.readItemField(item, kFieldCode), text);
 
-        session.tree().select(item);
-        EXPECT_TRUE(session.publishPage());
-        const std::string page = session.renderer().renderForView(text);
+        session->tree().select(item);
+        EXPECT_TRUE(session->publishPage());
+        const std::string page = session->renderer().renderForView(text);
         EXPECT_FALSE(page.empty());
         EXPECT_EQ(page.find("###"), std::string::npos);
     }

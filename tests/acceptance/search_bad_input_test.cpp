@@ -19,9 +19,9 @@ protected:
     CatastrophicPatterns() {
         // Names of 60 'a' and a 'c', codes of growing length, none holding a 'b' or a '.'.
         for (std::size_t length : {30u, 5'000u, 100'000u}) {
-            CodeLibrary::Command command(session.library());
-            session.library().addNode(0, std::string(60, 'a') + "c", kSubroutine,
-                                      std::string(length, 'a') + "c");
+            CodeLibrary::Command command(session->library());
+            session->library().addNode(0, std::string(60, 'a') + "c", kSubroutine,
+                                       std::string(length, 'a') + "c");
         }
     }
 };
@@ -54,12 +54,12 @@ TEST_F(CatastrophicPatterns, EverySearchEndsWithTheSpecifiedResult) {
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " mode " + std::to_string(c.mode) + " target " +
                      std::to_string(c.target));
-        FindOptions& options = session.findOptions();
+        FindOptions& options = session->findOptions();
         options.searchText = c.pattern;
         options.mode = c.mode;
         options.target = c.target;
         options.multiline = c.multiline;
-        session.tree().select(0);
+        session->tree().select(0);
         ui.messages.clear();
         ui.questions.clear();
         ui.statusTexts[2].clear();
@@ -77,13 +77,13 @@ TEST_F(CatastrophicPatterns, EverySearchEndsWithTheSpecifiedResult) {
                 EXPECT_EQ(q.icon, MessageIcon::Information);
             }
             EXPECT_EQ(shown, std::vector<std::string>{nothingFound});
-            EXPECT_EQ(session.tree().selected(), 0);
+            EXPECT_EQ(session->tree().selected(), 0);
         } else {
             EXPECT_TRUE(ui.messages.empty());
             EXPECT_TRUE(ui.questions.empty());
-            EXPECT_EQ(session.tree().selected(), c.hit);
+            EXPECT_EQ(session->tree().selected(), c.hit);
             EXPECT_EQ(ui.statusTexts[2], gb("在第 ") + std::to_string(c.hit + 1) + gb(" 条找到：") +
-                                             session.tree().text(c.hit));
+                                             session->tree().text(c.hit));
         }
     }
 }

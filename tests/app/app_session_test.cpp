@@ -7,7 +7,7 @@
 #include "app/startup/about_text.h"
 #include "editing/delete_commands.h"
 #include "library/settings_keys.h"
-#include "tests/app/fake_window_controls.h"
+#include "tests/support/app_session_fixture.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
@@ -18,22 +18,16 @@ namespace {
 namespace fs = std::filesystem;
 using codelark::testing::gb;
 
-class AppSessionTest : public ::testing::Test {
+class AppSessionTest : public ::testing::Test, protected codelark::testing::AppSessionFixture {
 protected:
     std::unique_ptr<AppSession> start() {
-        auto session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
-        session->openLibraryAtStart();
-        session->restoreSelection();
+        auto session = AppSessionFixture::start();
         session->readSearchOptions();
         return session;
     }
     std::string setting(const std::string& section, const std::string& key) {
         return SettingsFile(dir / "Codelark.ini").readSetting(section, key, "missing");
     }
-
-    codelark::testing::TempDir dir;
-    codelark::testing::FakeUserInterface ui;
-    testing::FakeWindowControls window;
 };
 
 TEST_F(AppSessionTest, FirstStartCreatesTheLibraryAndShowsTheRoot) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/app_session.h"
-#include "tests/app/fake_window_controls.h"
-#include "tests/support/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
+#include "tests/support/fake_window_controls.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark::app {

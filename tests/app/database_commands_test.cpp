@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup/app_session.h"
-#include "tests/app/fake_window_controls.h"
+#include "tests/support/app_session_fixture.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
@@ -17,14 +17,12 @@ using codelark::testing::gb;
 const char* const kRestoreQuestion =
     "您确定要恢复程序在启动时自动创建的副本吗？有关更多信息，请单击菜单命令“关于自动恢复”查阅。";
 
-class DatabaseCommandsTest : public ::testing::Test {
+class DatabaseCommandsTest : public ::testing::Test,
+                             protected codelark::testing::AppSessionFixture {
 protected:
     std::unique_ptr<AppSession> start() {
         ui = {};
-        auto session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
-        session->openLibraryAtStart();
-        session->restoreSelection();
-        return session;
+        return AppSessionFixture::start();
     }
     // A library of two nodes, closed, so that the next start copies it.
     void makeLibraryOfTwo() {
@@ -33,10 +31,6 @@ protected:
         session->library().addNode(0, "B", 2, "code B");
         session->closeDown(window.layout);
     }
-
-    codelark::testing::TempDir dir;
-    codelark::testing::FakeUserInterface ui;
-    testing::FakeWindowControls window;
 };
 
 TEST_F(DatabaseCommandsTest, CancelLeavesEverything) {

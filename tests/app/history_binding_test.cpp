@@ -5,7 +5,7 @@
 
 #include "app/startup/app_session.h"
 #include "library/node_kind.h"
-#include "tests/app/fake_window_controls.h"
+#include "tests/support/app_session_fixture.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
@@ -16,20 +16,12 @@ namespace {
 using codelark::testing::gb;
 using codelark::testing::utf8;
 
-class HistoryBindingTest : public ::testing::Test {
+class HistoryBindingTest : public ::testing::Test, protected codelark::testing::AppSessionFixture {
 protected:
-    HistoryBindingTest() {
-        session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
-        session->openLibraryAtStart();
-        session->restoreSelection();
-    }
     void run(CommandId command) { session->commands().run(command); }
     std::string undoCaption() { return utf8(session->history().undoCaption()); }
 
-    codelark::testing::TempDir dir;
-    codelark::testing::FakeUserInterface ui;
-    testing::FakeWindowControls window;
-    std::unique_ptr<AppSession> session;
+    std::unique_ptr<AppSession> session = start();
 };
 
 TEST_F(HistoryBindingTest, CommandsBecomeNamedStepsAndTheKeysUndoThem) {
@@ -80,8 +72,7 @@ TEST_F(HistoryBindingTest, TheLabelEditorsRenameIsAStep) {
 TEST_F(HistoryBindingTest, RestoringTheStartUpCopyEndsTheHistoryAndSaysSo) {
     // A second start, which makes the copy.
     session->closeDown(window.layout);
-    session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
-    session->openLibraryAtStart();
+    session = open();
     run(newNodeCommand(kSubroutine));
     ASSERT_TRUE(session->history().canUndo());
     ui.answers = {Answer::Ok};

@@ -11,10 +11,10 @@
 #include "app/startup/app_session.h"
 #include "app/startup/program_paths.h"
 #include "library/store_faults.h"
-#include "tests/app/fake_window_controls.h"
-#include "tests/support/library_test_support.h"
 #include "tests/support/fake_user_interface.h"
+#include "tests/support/fake_window_controls.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/read_only_mount.h"
 #include "tests/support/temp_dir.h"
 

@@ -11,10 +11,10 @@
 #include "app/startup/app_session.h"
 #include "editing/undo_history.h"
 #include "library/store_faults.h"
-#include "tests/app/fake_window_controls.h"
-#include "tests/support/library_test_support.h"
+#include "tests/support/app_session_fixture.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark::app {
@@ -46,7 +46,7 @@ std::string storedTree(const fs::path& edb) {
     return lib.library.openReadOnly(edb) ? codelark::testing::dumpTree(lib.library) : "not open";
 }
 
-class StoreFaultsTest : public ::testing::Test {
+class StoreFaultsTest : public ::testing::Test, protected codelark::testing::AppSessionFixture {
 protected:
     void SetUp() override { build(); }
 
@@ -59,8 +59,7 @@ protected:
                 fs::remove_all(entry.path());
             }
         }
-        session = std::make_unique<AppSession>(pathsIn(dir.path()), ui, window);
-        session->openLibraryAtStart();
+        session = open();
         CodeLibrary& library = session->library();
         CodeLibrary::Command command(library);
         library.addNode(0, gb("夹"), 0);
@@ -70,9 +69,6 @@ protected:
     }
 
     std::unique_ptr<AppSession> session;
-    codelark::testing::TempDir dir;
-    codelark::testing::FakeUserInterface ui;
-    testing::FakeWindowControls window;
 };
 
 TEST_F(StoreFaultsTest, EveryFailedWriteIsReportedAndTheScreenShowsWhatIsStored) {

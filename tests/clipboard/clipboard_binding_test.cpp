@@ -7,7 +7,7 @@
 
 #include "app/startup/app_session.h"
 #include "library/node_kind.h"
-#include "tests/app/fake_window_controls.h"
+#include "tests/support/app_session_fixture.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
@@ -17,26 +17,19 @@ namespace {
 
 using app::CommandId;
 
-class ClipboardBinding : public ::testing::Test {
+class ClipboardBinding : public ::testing::Test, protected AppSessionFixture {
 protected:
-    ClipboardBinding() {
-        session.openLibraryAtStart();
-        session.restoreSelection();
-    }
-    void run(CommandId command) { EXPECT_TRUE(session.commands().run(command)); }
+    void run(CommandId command) { EXPECT_TRUE(session->commands().run(command)); }
     std::string code(int itemIndex) {
-        return utf8(session.library().readItemField(itemIndex, kFieldCode));
+        return utf8(session->library().readItemField(itemIndex, kFieldCode));
     }
 
-    TempDir dir;
-    FakeUserInterface ui;
-    app::testing::FakeWindowControls window;
-    app::AppSession session{app::pathsIn(dir.path()), ui, window};
+    std::unique_ptr<app::AppSession> session = start();
 };
 
 TEST_F(ClipboardBinding, EveryClipboardCommandIsBound) {
     for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        EXPECT_TRUE(session.commands().isBound(app::pasteAsCommand(kind)));
+        EXPECT_TRUE(session->commands().isBound(app::pasteAsCommand(kind)));
     }
     for (CommandId c :
          {CommandId::CopyCode, CommandId::PasteCode, CommandId::PasteAsNewAuto,
@@ -44,12 +37,12 @@ TEST_F(ClipboardBinding, EveryClipboardCommandIsBound) {
           CommandId::BatchPasteDataTypes, CommandId::AddToClipArea, CommandId::AddNodeToClipArea,
           CommandId::ClipCopy, CommandId::ClipRemove, CommandId::ClipClear,
           CommandId::ClipSelectAll, CommandId::ClipSelectNone, CommandId::ClipInvertSelection}) {
-        EXPECT_TRUE(session.commands().isBound(c)) << app::commandName(c);
+        EXPECT_TRUE(session->commands().isBound(c)) << app::commandName(c);
     }
 }
 
 TEST_F(ClipboardBinding, ASessionThroughTheTable) {
-    TreeModel& tree = session.tree();
+    TreeModel& tree = session->tree();
     ui.clipboard = gb(".子程序 甲, 整数型\r\n返回 (1)\r\n");
     run(CommandId::PasteAsNewAuto);
     ASSERT_EQ(tree.selected(), 1);
@@ -74,7 +67,7 @@ TEST_F(ClipboardBinding, ASessionThroughTheTable) {
     tree.select(0);
     ui.answers = {Answer::Yes};
     run(CommandId::AddToClipArea);
-    EXPECT_EQ(session.clipArea().size(), 4);
+    EXPECT_EQ(session->clipArea().size(), 4);
     EXPECT_EQ(ui.currentTab, 2);
     run(CommandId::ClipSelectAll);
     run(CommandId::ClipCopy);
@@ -83,7 +76,7 @@ TEST_F(ClipboardBinding, ASessionThroughTheTable) {
     run(CommandId::ClipSelectNone);
     run(CommandId::ClipInvertSelection);
     run(CommandId::ClipRemove);
-    EXPECT_EQ(session.clipArea().size(), 0);
+    EXPECT_EQ(session->clipArea().size(), 0);
 
     ui.code = gb("正文");
     run(CommandId::CopyCode);

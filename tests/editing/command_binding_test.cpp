@@ -5,60 +5,53 @@
 
 #include "app/startup/app_session.h"
 #include "library/node_kind.h"
-#include "tests/app/fake_window_controls.h"
 #include "tests/editing/editing_fixture.h"
+#include "tests/support/app_session_fixture.h"
 
 namespace codelark::testing {
 namespace {
 
 using app::CommandId;
 
-class CommandBinding : public ::testing::Test {
+class CommandBinding : public ::testing::Test, protected AppSessionFixture {
 protected:
-    CommandBinding() {
-        session.openLibraryAtStart();
-        session.restoreSelection();
-    }
-    bool run(CommandId command) { return session.commands().run(command); }
-    std::string names() { return outline(session.tree()); }
+    bool run(CommandId command) { return session->commands().run(command); }
+    std::string names() { return outline(session->tree()); }
     std::string code(int itemIndex) {
-        RecordStore& store = session.store();
-        store.goTo(session.tree().value(itemIndex));
+        RecordStore& store = session->store();
+        store.goTo(session->tree().value(itemIndex));
         return store.readText(kFieldCode);
     }
 
-    TempDir dir;
-    FakeUserInterface ui;
-    app::testing::FakeWindowControls window;
-    app::AppSession session{app::pathsIn(dir.path()), ui, window};
+    std::unique_ptr<app::AppSession> session = start();
 };
 
 TEST_F(CommandBinding, EveryEditingCommandIsBound) {
     for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        EXPECT_TRUE(session.commands().isBound(app::newNodeCommand(kind)));
-        EXPECT_TRUE(session.commands().isBound(app::convertCommand(kind)));
+        EXPECT_TRUE(session->commands().isBound(app::newNodeCommand(kind)));
+        EXPECT_TRUE(session->commands().isBound(app::convertCommand(kind)));
     }
     for (CommandId c :
          {CommandId::DeleteNode, CommandId::MoveLeft, CommandId::MoveRight, CommandId::MoveUp,
           CommandId::MoveDown, CommandId::GoToParent, CommandId::GoToPreviousSibling,
           CommandId::GoToNextSibling, CommandId::GoToFirst, CommandId::GoToLast,
           CommandId::GoToPrevious, CommandId::GoToNext, CommandId::EditRemark}) {
-        EXPECT_TRUE(session.commands().isBound(c)) << app::commandName(c);
+        EXPECT_TRUE(session->commands().isBound(c)) << app::commandName(c);
     }
-    EXPECT_TRUE(session.treeEvents().labelEdited);
+    EXPECT_TRUE(session->treeEvents().labelEdited);
 }
 
 TEST_F(CommandBinding, ASessionOfCommandsThroughTheTable) {
-    TreeModel& tree = session.tree();
+    TreeModel& tree = session->tree();
     ASSERT_EQ(tree.selected(), 0);
 
     run(CommandId::NewFolder);  // under the root: selected, label opened
     ASSERT_EQ(ui.labelEdits, std::vector<int>{1});
-    session.treeEvents().labelEdited(1, "F");
+    session->treeEvents().labelEdited(1, "F");
     run(CommandId::NewSubroutine);  // into the selected folder
-    session.treeEvents().labelEdited(2, "a");
+    session->treeEvents().labelEdited(2, "a");
     run(CommandId::NewSubroutine);
-    session.treeEvents().labelEdited(3, "b");
+    session->treeEvents().labelEdited(3, "b");
     EXPECT_EQ(names(), "F(a,b)");
 
     run(CommandId::GoToLast);

@@ -1,11 +1,6 @@
 #pragma once
-// A small library on disk with a fake user interface, built from an outline, for the tests of
-// the tree commands.
-//
-// Outline syntax: items separated by ',', children in '(' ')'. Names are ASCII: a name starting
-// with 'P' is a program set, with another capital a folder, with a small letter a subroutine; "#k"
-// after a name gives another kind, a '+' after that marks the item expanded. Each node's code is
-// "<name> code".
+// A small library on disk with a fake user interface, built from an outline (see
+// tests/support/outline_tree.h), for the tests of the tree commands.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +15,7 @@
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/outline_tree.h"
 #include "tests/support/temp_dir.h"
 
 namespace codelark::testing {
@@ -65,59 +61,6 @@ private:
     DisplayState& display_;
 };
 
-/// The kind an outline name stands for.
-inline int impliedKind(const std::string& utf8Name) {
-    for (int k = 0; k < kNodeKindCount; ++k) {
-        if (gb(utf8Name) == defaultNodeName(k)) {
-            return k;
-        }
-    }
-    if (!utf8Name.empty() && utf8Name[0] == 'P') {
-        return kProgramSet;
-    }
-    if (!utf8Name.empty() && utf8Name[0] >= 'A' && utf8Name[0] <= 'Z') {
-        return kFolder;
-    }
-    return kSubroutine;
-}
-
-/// The tree as an outline (names in UTF-8); a kind other than the name's own is added as "#k",
-/// and with `expansion` expanded items carry '+'.
-inline std::string outline(const TreeModel& tree, bool expansion = false) {
-    std::string out;
-    const TreeNode* root = tree.root();
-    if (root == nullptr) {
-        return out;
-    }
-    struct Walker {
-        bool expansion;
-        std::string& out;
-        void walk(const TreeNode& n) {
-            for (std::size_t i = 0; i < n.children.size(); ++i) {
-                const TreeNode& c = *n.children[i];
-                if (i > 0) {
-                    out += ',';
-                }
-                const std::string name = utf8(c.text);
-                out += name;
-                if (c.image != impliedKind(name)) {
-                    out += "#" + std::to_string(c.image);
-                }
-                if (expansion && c.expanded) {
-                    out += '+';
-                }
-                if (!c.children.empty()) {
-                    out += '(';
-                    walk(c);
-                    out += ')';
-                }
-            }
-        }
-    };
-    Walker{expansion, out}.walk(*root);
-    return out;
-}
-
 /// Every item below the root with its level, name, kind, expanded state ('+') and its record's
 /// code, in ItemIndex order.
 inline std::vector<std::string> dump(const TreeModel& tree, RecordStore& store) {
@@ -140,15 +83,7 @@ protected:
     std::filesystem::path path() const { return edbPath(); }
 
     /// Adds the outline's nodes under the root (nothing selected afterwards).
-    void build(const std::string& text) {
-        CodeLibrary::Command command(library);
-        std::size_t pos = 0;
-        std::vector<int> expand;
-        parse(text, pos, 0, expand);
-        for (int i : expand) {
-            tree.setExpanded(i, true);
-        }
-    }
+    void build(const std::string& text) { buildOutline(library, text); }
 
     /// Empties the library, as between the cases of a table.
     void reset() {
@@ -198,38 +133,6 @@ protected:
     std::vector<std::string> current() { return dump(tree, store); }
 
     TestDisplay shown{tree, store, ui, display};
-
-private:
-    void parse(const std::string& text, std::size_t& pos, int parent, std::vector<int>& expand) {
-        while (pos < text.size()) {
-            std::string name;
-            while (pos < text.size() && std::string("(),+#").find(text[pos]) == std::string::npos) {
-                name += text[pos++];
-            }
-            int kind = impliedKind(name);
-            if (pos + 1 < text.size() && text[pos] == '#') {
-                kind = text[pos + 1] - '0';
-                pos += 2;
-            }
-            const TreeNode* added = library.addNode(parent, gb(name), kind, gb(name + " code"));
-            const int index = tree.indexOf(added);
-            if (pos < text.size() && text[pos] == '+') {
-                expand.push_back(index);
-                ++pos;
-            }
-            if (pos < text.size() && text[pos] == '(') {
-                ++pos;
-                parse(text, pos, index, expand);
-            }
-            if (pos < text.size() && text[pos] == ')') {
-                ++pos;
-                return;
-            }
-            if (pos < text.size() && text[pos] == ',') {
-                ++pos;
-            }
-        }
-    }
 };
 
 }  // namespace codelark::testing
