@@ -52,7 +52,8 @@ int runRegexCommand(int argc, char** argv) {
     const std::string subject = utf8 ? text::fromUtf8(*input) : *input;
 
     regex::RegexMatcher matcher;
-    matcher.create(text::fromUtf8(pattern), ignoreCase, multiline, global);
+    matcher.create(text::fromUtf8(pattern),
+                   {.ignoreCase = ignoreCase, .multiline = multiline, .global = global});
     const int count = matcher.execute(subject);
     if (const std::string rejected = matcher.rejectReason(); !rejected.empty()) {
         std::fprintf(stderr, "codelark-cli regex: invalid pattern: %s\n", rejected.c_str());

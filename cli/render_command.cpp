@@ -95,8 +95,8 @@ int runRenderCommand(int argc, char** argv) {
         renderer.loadAnySource(input, options);
     }
     bool written = true;
-    const bool replayed =
-        renderer.writePage(credit, sourceBox, [utf8, &written](std::string_view piece) {
+    const bool replayed = renderer.writePage(
+        {.credit = credit, .sourceBox = sourceBox}, [utf8, &written](std::string_view piece) {
             // Every piece ends at a tag or a whole fragment, so each converts on its own.
             const std::string converted = utf8 ? text::toUtf8(piece) : std::string();
             const std::string_view out = utf8 ? std::string_view(converted) : piece;

@@ -24,8 +24,8 @@ int kindOfDeclarationKeyword(std::string_view keyword) {
 }
 
 DeclarationReader::DeclarationReader() {
-    matcher_.create(GB("\\.(程序集|子程序|DLL命令|数据类型|常量)\\s([^,\\n]*)"), true, false,
-                    false);
+    matcher_.create(GB("\\.(程序集|子程序|DLL命令|数据类型|常量)\\s([^,\\n]*)"),
+                    {.ignoreCase = true, .multiline = false, .global = false});
 }
 
 Declaration DeclarationReader::read(std::string_view text, bool wantKind) {

@@ -89,30 +89,20 @@ void moveNodeLeft(CommandContext& ws) {
     ws.library.syncParentLinks(kParentPositionsPerPass);
 }
 
-void moveNodeUp(CommandContext& ws) {
+void moveNode(CommandContext& ws, SiblingDirection direction) {
     TreeModel& tree = ws.tree();
     const int c = tree.selected();
-    if (c <= 1) {
+    // The root moves nowhere, and the root's first child has no previous sibling.
+    const int firstMovable = direction == SiblingDirection::Previous ? 2 : 1;
+    if (c < firstMovable) {
         return;
     }
     CodeLibrary::Command command(ws.library);
-    const int r = findSibling(tree, c, SiblingDirection::Previous);
-    if (r >= 0) {
-        tree.select(swapSiblings(ws, r, c, c));
-    }
-    ws.library.syncParentLinks(kParentPositionsPerPass);
-}
-
-void moveNodeDown(CommandContext& ws) {
-    TreeModel& tree = ws.tree();
-    const int c = tree.selected();
-    if (c <= 0) {
-        return;
-    }
-    CodeLibrary::Command command(ws.library);
-    const int n = findSibling(tree, c, SiblingDirection::Next);
-    if (n >= 0) {
-        tree.select(swapSiblings(ws, c, n, c));
+    const int sibling = findSibling(tree, c, direction);
+    if (sibling >= 0) {
+        // The subtree that comes first in ItemIndex order is named first.
+        tree.select(direction == SiblingDirection::Previous ? swapSiblings(ws, sibling, c, c)
+                                                            : swapSiblings(ws, c, sibling, c));
     }
     ws.library.syncParentLinks(kParentPositionsPerPass);
 }

@@ -4,6 +4,7 @@
 // no node's code and no expanded state: the items swapped by up and down keep their position's
 // expanded state, and rebuilt items start collapsed.
 
+#include "editing/subtree_snapshot.h"
 #include "library/command_context.h"
 
 namespace codelark::editing {
@@ -13,9 +14,7 @@ void moveNodeRight(CommandContext& ws);
 /// The node leaves its parent and becomes the last child of its grandparent (the root
 /// included). A node directly under the root stays where it is.
 void moveNodeLeft(CommandContext& ws);
-/// The node's subtree trades places with its previous sibling's.
-void moveNodeUp(CommandContext& ws);
-/// The node's subtree trades places with its next sibling's.
-void moveNodeDown(CommandContext& ws);
+/// The node's subtree trades places with its previous (up) or next (down) sibling's.
+void moveNode(CommandContext& ws, SiblingDirection direction);
 
 }  // namespace codelark::editing

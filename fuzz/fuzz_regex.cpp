@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    std::min(patternLength, size - 2));
     const std::string_view text(pattern.data() + pattern.size(), size - 2 - pattern.size());
     codelark::regex::RegexMatcher matcher;
-    matcher.create(pattern, data[0] & 1, data[0] & 2, data[0] & 4);
+    matcher.create(pattern, {.ignoreCase = (data[0] & 1) != 0,
+                             .multiline = (data[0] & 2) != 0,
+                             .global = (data[0] & 4) != 0});
     const int count = matcher.execute(text);
     if (count < 0 || ((data[0] & 4) == 0 && count > 1)) {
         std::abort();

@@ -49,9 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<codelark::OutlineEntry> outline;
 
     renderer.loadSource(source, options);
-    const std::string strict = renderer.renderPage(credit, sourceBox, outline, wantOutline);
+    const std::string strict = renderer.renderPage({.credit = credit, .sourceBox = sourceBox},
+                                                   wantOutline ? &outline : nullptr);
     renderer.loadAnySource(source, options);
-    const std::string page = renderer.renderPage(credit, sourceBox, outline, wantOutline);
+    const std::string page = renderer.renderPage({.credit = credit, .sourceBox = sourceBox},
+                                                 wantOutline ? &outline : nullptr);
 
     const bool markerInSource = source.find("###") != std::string_view::npos;
     for (const std::string* p : {&strict, &page}) {

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "library/file_replace.h"
 #include "library/settings_scan.h"
 
 #include "text/gb_text.h"
@@ -94,27 +95,19 @@ bool replaceRange(const std::filesystem::path& path, std::uint64_t from, std::ui
     std::random_device random;
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(random());
-    bool ok = false;
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (in.is_open() && out.is_open()) {
-            ok = copyRange(in, out, 0, from);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            ok = ok && copyRange(in, out, to, kNowhere);
-            out.flush();
-            ok = ok && static_cast<bool>(out);
-        }
-    }
+    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temporary, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(temporary, ec);
-    }
-    return ok;
+    return replaceFile(
+               path, temporary,
+               [&](std::ofstream& out) {
+                   if (!in.is_open()) {
+                       return false;
+                   }
+                   const bool head = copyRange(in, out, 0, from);
+                   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                   return head && copyRange(in, out, to, kNowhere);
+               },
+               ec) == FileReplace::Done;
 }
 
 // Writes over bytes of the file where they stand: a changed value of the same length costs one

@@ -15,13 +15,13 @@ RegexMatcher& RegexMatcher::operator=(const RegexMatcher&) = default;
 RegexMatcher::RegexMatcher(RegexMatcher&&) noexcept = default;
 RegexMatcher& RegexMatcher::operator=(RegexMatcher&&) noexcept = default;
 
-bool RegexMatcher::create(std::string_view pattern, bool ignoreCase, bool multiline, bool global) {
+bool RegexMatcher::create(std::string_view pattern, RegexFlags flags) {
     lastMatches_.reset();
     engine_.reset();
     lastCount_ = 0;
     lastRunCapped_ = false;
-    RegexEngine* engine =
-        new (std::nothrow) RegexEngine(std::string(pattern), ignoreCase, multiline, global);
+    RegexEngine* engine = new (std::nothrow)
+        RegexEngine(std::string(pattern), flags.ignoreCase, flags.multiline, flags.global);
     if (engine == nullptr) {
         return false;
     }

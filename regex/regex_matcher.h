@@ -21,6 +21,14 @@ namespace codelark::regex {
 class RegexEngine;
 struct MatchList;
 
+/// How a pattern runs: letters regardless of case, ^ and $ at every line, and every match
+/// rather than the first.
+struct RegexFlags {
+    bool ignoreCase = true;
+    bool multiline = true;
+    bool global = true;
+};
+
 class RegexMatcher final {
 public:
     RegexMatcher();
@@ -32,8 +40,7 @@ public:
 
     /// Drops the previous matches and engine and makes a fresh engine with these settings. The
     /// pattern is not checked here. False only when no engine can be made.
-    bool create(std::string_view pattern, bool ignoreCase = true, bool multiline = true,
-                bool global = true);
+    bool create(std::string_view pattern, RegexFlags flags = {});
     /// The engine's pattern; "" without an engine.
     std::string pattern() const;
     /// The text with the first match (all matches when global) replaced; the replacement may use

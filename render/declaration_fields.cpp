@@ -6,7 +6,8 @@
 namespace codelark {
 
 std::string_view declarationRest(std::string_view line, std::size_t prefixLength) {
-    // The prefix's final blank stays: the first field has always begun with it.
+    // The prefix's final blank stays: the first field begins with it in the IDE's layout, and a
+    // page must not differ by a byte from the one earlier versions gave (the golden pages).
     const std::size_t from = prefixLength - 1;
     if (from >= line.size()) {
         return {};

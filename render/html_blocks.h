@@ -33,7 +33,8 @@ inline const std::string& centredCheck() {
 inline const std::string& check() {
     return GB("<font color=maroon><b>√</b></font>");
 }
-// Deliberately left without its closing tag: the member table has always been drawn so.
+// Deliberately left without its closing tag, as the IDE draws the member table: a page must not
+// differ by a byte from the one earlier versions gave, and browsers close it at the cell's end.
 inline const std::string& openCheck() {
     return GB("<font color=maroon><b>√</b>");
 }

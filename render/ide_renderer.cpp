@@ -168,8 +168,7 @@ void IdeRenderer::closeOpenTables() {
     }
 }
 
-std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
-                                    std::vector<OutlineEntry>& outlineOut, bool wantOutline) {
+std::string IdeRenderer::renderPage(PageParts parts, std::vector<OutlineEntry>* outlineOut) {
     // Room for the whole page at once: growing by doubling would write big pages twice.
     std::size_t size = spill_.spilled() + mainHtml_.size() + librariesHtml_.size() +
                        sourceBoxText_.size() + html::sourceBoxHead().size() +
@@ -180,17 +179,16 @@ std::string IdeRenderer::renderPage(bool showCredit, bool showSourceBox,
     }
     std::string page;
     resetWithRoom(page, size);
-    writePage(showCredit, showSourceBox, [&page](std::string_view piece) { page.append(piece); });
-    if (wantOutline) {
-        outlineOut = outline_;
+    writePage(parts, [&page](std::string_view piece) { page.append(piece); });
+    if (outlineOut != nullptr) {
+        *outlineOut = outline_;
     }
     return page;
 }
 
-bool IdeRenderer::writePage(bool showCredit, bool showSourceBox,
-                            const std::function<void(std::string_view)>& sink) {
-    const bool withSourceBox = showSourceBox && !fatal_;
-    const bool withCredit = showCredit && !fatal_;
+bool IdeRenderer::writePage(PageParts parts, const std::function<void(std::string_view)>& sink) {
+    const bool withSourceBox = parts.sourceBox && !fatal_;
+    const bool withCredit = parts.credit && !fatal_;
     // Page order: the code, then the declaration tables grouped by kind.
     const std::initializer_list<std::string*> fragments = {
         &globalsHtml_, &dataTypesHtml_, &dllHtml_, &constantsHtml_, &imagesHtml_, &soundsHtml_};
@@ -253,7 +251,7 @@ void IdeRenderer::relieveCode() {
 std::string IdeRenderer::renderForView(std::string_view sourceText) {
     loadAnySource(sourceText, RenderOptions{});
     std::vector<OutlineEntry> noOutline;
-    return renderPage(false, true, noOutline, false);
+    return renderPage({.credit = false, .sourceBox = true});
 }
 
 }  // namespace codelark

@@ -28,6 +28,12 @@ struct OutlineEntry {
     std::string name;  // the HTML of the declaration's name cell
 };
 
+/// What a page shows around the code.
+struct PageParts {
+    bool credit = false;     // the credit block
+    bool sourceBox = false;  // the box with the source text to copy
+};
+
 class IdeRenderer final {
 public:
     IdeRenderer();  // fills flowKeywords and libraryTable
@@ -46,20 +52,19 @@ public:
 
     /// Joins the fragments of the last load into the page. Closes the data type, DLL command
     /// and constants fragments when they are left open, so a second call gives the same page.
-    std::string renderPage(bool showCredit, bool showSourceBox,
-                           std::vector<OutlineEntry>& outlineOut, bool wantOutline);
+    /// With `outlineOut`, also gives the page's outline there.
+    std::string renderPage(PageParts parts, std::vector<OutlineEntry>* outlineOut = nullptr);
 
     /// Hands the page of the last load to `sink` piece by piece, the same bytes renderPage joins;
     /// false when what was spilled could not be read back.
-    bool writePage(bool showCredit, bool showSourceBox,
-                   const std::function<void(std::string_view)>& sink);
+    bool writePage(PageParts parts, const std::function<void(std::string_view)>& sink);
 
     /// From the next load on, moves the code fragment into `file` whenever it grows past
     /// `bytes`, so the page of a huge text is never held whole (writePage reads it back).
     void spillCodeInto(std::FILE* file, std::size_t bytes = std::size_t{8} << 20);
 
     /// What the main window writes to the page file for a code text: loadAnySource with
-    /// declarationsOnly off, then renderPage(false, true, <empty>, false).
+    /// declarationsOnly off, then renderPage with the source box and without the credit.
     std::string renderForView(std::string_view sourceText);
 
 private:

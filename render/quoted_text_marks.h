@@ -1,13 +1,14 @@
 #pragma once
 // Where the teal spans of quoted texts open and close in a statement line.
 //
-// The page has always marked quoted texts by taking them one after another from the left and
-// wrapping, from each one's position to the end of the line, every occurrence of the same text,
-// so that the k-th repeat of a text ends up wrapped k times. Done that way the work grows with
-// the square of the line. The same spans follow from counting instead: each quoted text (from
-// a "“" to the first "”" after it) is wrapped once for every earlier-or-same quoted text of the
-// scan with identical bytes, and so is every "“" nested inside one (its suffix up to the "”").
-// Equal suffixes are found by interning each one as (bytes up to the next "“", id of the rest).
+// The IDE's layout, which pages keep byte for byte, marks quoted texts by taking them one after
+// another from the left and wrapping, from each one's position to the end of the line, every
+// occurrence of the same text, so that the k-th repeat of a text ends up wrapped k times. Done that
+// way the work grows with the square of the line. The same spans follow from counting instead: each
+// quoted text (from a "“" to the first "”" after it) is wrapped once for every earlier-or-same
+// quoted text of the scan with identical bytes, and so is every "“" nested inside one (its suffix
+// up to the "”"). Equal suffixes are found by interning each one as (bytes up to the next "“", id
+// of the rest).
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,8 @@ std::vector<std::string> makeFlowKeywords() {
 }
 
 std::vector<std::string> makeLibraryTable() {
-    // Kept as one text, as the table has always been stored.
+    // One text of name=caption pairs, so that it reads like the list of support libraries it
+    // copies and can be checked against it at a glance; split into entries once.
     const std::string& joined =
         GB("BmpOperate=位图操作支持库|"
            "btdownload=BT下载支持库|"

@@ -8,7 +8,8 @@
 namespace codelark {
 
 inline constexpr std::string_view kRowOpen = "<tr bgcolor=#FFFFFF><td>";
-// Two blanks: the program-set variable and DLL command rows have always been written so.
+// Two blanks: the IDE writes the program-set variable and DLL command rows so, and a page must
+// not differ by a byte from the one earlier versions gave.
 inline constexpr std::string_view kWideRowOpen = "<tr  bgcolor=#FFFFFF><td>";
 
 /// Appends `open`, then the cells separated by "</td><td>", then "</td></tr>".

@@ -52,7 +52,9 @@ std::string patternProblem(const FindOptions& options) {
                                     ? wildcardToPattern(options.searchText)
                                     : options.searchText;
     regex::RegexMatcher matcher;
-    matcher.create(pattern, !options.caseSensitive, options.multiline, options.globalMatch);
+    matcher.create(pattern, {.ignoreCase = !options.caseSensitive,
+                             .multiline = options.multiline,
+                             .global = options.globalMatch});
     matcher.execute({});  // the engine tries the pattern on its first run
     const std::string reason = matcher.rejectReason();
     return reason.empty() ? std::string() : describe(reason);

@@ -16,7 +16,9 @@ SearchHitTest::SearchHitTest(const FindOptions& options, regex::RegexMatcher& ma
         const std::string pattern = options_.mode == kSearchWildcard
                                         ? wildcardToPattern(options_.searchText)
                                         : options_.searchText;
-        matcher_.create(pattern, !options_.caseSensitive, options_.multiline, options_.globalMatch);
+        matcher_.create(pattern, {.ignoreCase = !options_.caseSensitive,
+                                  .multiline = options_.multiline,
+                                  .global = options_.globalMatch});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <system_error>
 
+#include "library/file_replace.h"
 #include "sync/file_stat.h"
 
 namespace codelark::sync {
@@ -76,28 +77,20 @@ bool writeBaseFile(const std::filesystem::path& file,
                    const std::function<void(std::string& out, std::int64_t now)>& format) {
     std::filesystem::path temporary = file;
     temporary += ".tmp-" + std::to_string(std::random_device{}());
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
-    // The new, empty file carries the file system's clock of now. A file whose time is not older
-    // may still be edited within the same tick of that clock and keep its stamp: its stamp is
-    // written so that it never matches, and the next sync reads the file again.
-    std::string bytes;
-    format(bytes, statFile(temporary).time);
     std::error_code ec;
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-        out.close();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    out.close();
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return replaceFile(
+               file, temporary,
+               [&](std::ofstream& out) {
+                   // The new, empty file carries the file system's clock of now. A file
+                   // whose time is not older may still be edited within the same tick of
+                   // that clock and keep its stamp: its stamp is written so that it never
+                   // matches, and the next sync reads the file again.
+                   std::string bytes;
+                   format(bytes, statFile(temporary).time);
+                   return static_cast<bool>(
+                       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+               },
+               ec) == FileReplace::Done;
 }
 
 }  // namespace codelark::sync

@@ -11,6 +11,7 @@
 
 #include "library/code_library.h"
 #include "library/current_record_guard.h"
+#include "library/file_replace.h"
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
 #include "sync/listing.h"
@@ -155,27 +156,26 @@ private:
                  "it elsewhere, or sync, which takes it into the library");
             return false;
         }
-        const bool replacing = existing_.count(relative) != 0;
+        // A new file is written in place; one that is there is replaced through a temporary one.
         fs::path target = file;
-        if (replacing) {
+        if (existing_.count(relative) != 0) {
             target += ".codelark-tmp";
         }
         // A stream opens a path whatever its characters, on every system.
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(target, ec);
+        const FileReplace written = replaceFile(
+            file, target,
+            [&](std::ofstream& out) {
+                return static_cast<bool>(
+                    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+            },
+            ec);
+        if (written == FileReplace::WriteFailed) {
             fail(relative, "the disk is full or the folder is not writable");
             return false;
         }
-        if (replacing) {
-            fs::rename(target, file, ec);
-            if (ec) {
-                fs::remove(target, ec);
-                fail(relative, ec.message());
-                return false;
-            }
+        if (written == FileReplace::RenameFailed) {
+            fail(relative, ec.message());
+            return false;
         }
         ++result_.filesWritten;
         return true;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "library/current_record_guard.h"
+#include "library/file_replace.h"
 #include "sync/base_lines.h"
 #include "sync/entry_names.h"
 #include "sync/file_stat.h"
@@ -48,24 +49,19 @@ bool replaceFile(const fs::path& file, std::string_view bytes, std::string& erro
     fs::path temporary = file;
     temporary += ".codelark-tmp";
     std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, ec);
-            error =
-                "cannot write " + shown(file) + ": the disk is full or the folder is not writable";
-            return false;
-        }
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
+    const FileReplace result = codelark::replaceFile(
+        file, temporary,
+        [&](std::ofstream& out) {
+            return static_cast<bool>(
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+        },
+        ec);
+    if (result == FileReplace::WriteFailed) {
+        error = "cannot write " + shown(file) + ": the disk is full or the folder is not writable";
+    } else if (result == FileReplace::RenameFailed) {
         error = "cannot write " + shown(file) + ": " + ec.message();
-        return false;
     }
-    return true;
+    return result == FileReplace::Done;
 }
 
 // What changed, by the node's place in the base.

@@ -25,8 +25,10 @@ void bindEditingCommands(CommandTable& table, AppSession& session) {
 
     table.bind(CommandId::MoveLeft, [&session] { moveNodeLeft(session.commandContext()); });
     table.bind(CommandId::MoveRight, [&session] { moveNodeRight(session.commandContext()); });
-    table.bind(CommandId::MoveUp, [&session] { moveNodeUp(session.commandContext()); });
-    table.bind(CommandId::MoveDown, [&session] { moveNodeDown(session.commandContext()); });
+    table.bind(CommandId::MoveUp,
+               [&session] { moveNode(session.commandContext(), SiblingDirection::Previous); });
+    table.bind(CommandId::MoveDown,
+               [&session] { moveNode(session.commandContext(), SiblingDirection::Next); });
 
     table.bind(CommandId::GoToParent, [&session] { selectParentNode(session.commandContext()); });
     table.bind(CommandId::GoToPreviousSibling,

@@ -1,5 +1,7 @@
 #include "app/commands/command_id.h"
 
+#include "library/node_kind.h"
+
 #include <array>
 
 namespace codelark::app {
@@ -8,7 +10,7 @@ namespace {
 
 int kindWithin(CommandId command, CommandId first) {
     const int offset = static_cast<int>(command) - static_cast<int>(first);
-    return (offset >= 0 && offset < 8) ? offset : -1;
+    return (offset >= 0 && offset < kNodeKindCount) ? offset : -1;
 }
 
 constexpr std::array<const char*, kCommandCount> kNames = {

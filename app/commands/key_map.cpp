@@ -1,5 +1,7 @@
 #include "app/commands/key_map.h"
 
+#include "library/node_kind.h"
+
 namespace codelark::app {
 
 namespace {
@@ -7,13 +9,13 @@ namespace {
 std::vector<KeyBinding> buildTreeBindings() {
     using M = KeyModifier;
     std::vector<KeyBinding> b;
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         b.push_back({M::None, vk::k0 + 1 + kind, newNodeCommand(kind)});
     }
     b.push_back({M::None, vk::kDelete, CommandId::DeleteNode});
     b.push_back({M::None, vk::kF3, CommandId::FindNext});
     b.push_back({M::None, vk::kF1, CommandId::About});
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         b.push_back({M::Ctrl, vk::k0 + 1 + kind, convertCommand(kind)});
     }
     b.push_back({M::Ctrl, vk::kA + ('C' - 'A'), CommandId::ClipCopy});
@@ -31,7 +33,7 @@ std::vector<KeyBinding> buildTreeBindings() {
     b.push_back({M::Shift, vk::kLeft, CommandId::MoveLeft});
     b.push_back({M::Shift, vk::kRight, CommandId::MoveRight});
     b.push_back({M::Alt, vk::k0, CommandId::PasteAsNewAuto});
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         b.push_back({M::Alt, vk::k0 + 1 + kind, pasteAsCommand(kind)});
     }
     b.push_back({M::Alt, vk::kUp, CommandId::GoToFirst});

@@ -1,5 +1,7 @@
 #include "app/commands/menu_table.h"
 
+#include "library/node_kind.h"
+
 #include <array>
 
 #include "text/gb_literal.h"
@@ -47,7 +49,7 @@ std::vector<MenuEntry> newNodeItems() {
         &GB("&4.新建接口       4 键"), &GB("&5.新建类模       5 键"), &GB("&6.新建方法       6 键"),
         &GB("&7.新建常量       7 键"), &GB("&8.新建类型       8 键")};
     std::vector<MenuEntry> items;
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         items.push_back(
             item(*captions[static_cast<std::size_t>(kind)], newNodeCommand(kind), kind));
     }
@@ -60,7 +62,7 @@ std::vector<MenuEntry> convertItems() {
         &GB("&4.接口   Ctrl + 4"), &GB("&5.类模   Ctrl + 5"), &GB("&6.方法   Ctrl + 6"),
         &GB("&7.常量   Ctrl + 7"), &GB("&8.类型   Ctrl + 8")};
     std::vector<MenuEntry> items;
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         items.push_back(
             item(*captions[static_cast<std::size_t>(kind)], convertCommand(kind), kind));
     }
@@ -75,7 +77,7 @@ std::vector<MenuEntry> pasteAsItems() {
     std::vector<MenuEntry> items;
     items.push_back(item(GB("&0.自动   Alt + 0"), CommandId::PasteAsNewAuto, 15));
     items.push_back(separator());
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         items.push_back(
             item(*captions[static_cast<std::size_t>(kind)], pasteAsCommand(kind), kind));
     }

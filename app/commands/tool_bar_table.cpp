@@ -1,5 +1,7 @@
 #include "app/commands/tool_bar_table.h"
 
+#include "library/node_kind.h"
+
 #include "text/gb_literal.h"
 
 namespace codelark::app {
@@ -27,7 +29,7 @@ std::vector<ToolButtonSpec> buildButtons() {
     const std::string* newHints[] = {&GB("新建父夹"), &GB("新建代码"), &GB("新建命令"),
                                      &GB("新建接口"), &GB("新建类模"), &GB("新建方法"),
                                      &GB("新建常量"), &GB("新建类型")};
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         b.push_back(button(*newHints[kind], kind, newNodeCommand(kind)));
     }
     b.push_back(separator());  // 8

@@ -119,8 +119,8 @@ void BM_MoveFolderUpAndDown(benchmark::State& state) {
     Library& lib = library();
     lib.tree.select(lib.middle(5, 5));
     for (auto _ : state) {
-        editing::moveNodeUp(lib.ws);
-        editing::moveNodeDown(lib.ws);
+        editing::moveNode(lib.ws, editing::SiblingDirection::Previous);
+        editing::moveNode(lib.ws, editing::SiblingDirection::Next);
     }
     state.counters["moves"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()));
 }
@@ -130,8 +130,8 @@ void BM_MoveLeafUpAndDown(benchmark::State& state) {
     Library& lib = library();
     lib.tree.select(lib.leaf(5, 5, (kLeaves + 1) / 2));
     for (auto _ : state) {
-        editing::moveNodeUp(lib.ws);
-        editing::moveNodeDown(lib.ws);
+        editing::moveNode(lib.ws, editing::SiblingDirection::Previous);
+        editing::moveNode(lib.ws, editing::SiblingDirection::Next);
     }
 }
 BENCHMARK(BM_MoveLeafUpAndDown)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -160,9 +160,9 @@ void BM_MoveLeftPastTheWholeLibrary(benchmark::State& state) {
         state.PauseTiming();
         // Back: up to the front of the root, down past the first top folder, right into it.
         for (int i = 0; i < kTop; ++i) {
-            editing::moveNodeUp(lib.ws);
+            editing::moveNode(lib.ws, editing::SiblingDirection::Previous);
         }
-        editing::moveNodeDown(lib.ws);
+        editing::moveNode(lib.ws, editing::SiblingDirection::Next);
         editing::moveNodeRight(lib.ws);
         state.ResumeTiming();
     }

@@ -54,7 +54,7 @@ void undoAndRedo(benchmark::State& state, Timed timed, const std::function<void(
 
 void moveFolderUp(FolderLibrary& lib) {
     lib.tree.select(lib.middle(5, 5));
-    editing::moveNodeUp(lib.ws);
+    editing::moveNode(lib.ws, editing::SiblingDirection::Previous);
 }
 
 void deleteTopFolder(FolderLibrary& lib) {

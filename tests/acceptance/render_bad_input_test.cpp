@@ -57,7 +57,8 @@ TEST(HugeSources, RenderWithoutACrashOrALeftoverMarker) {
 
         std::vector<OutlineEntry> outline;
         renderer.loadSource(s.text);
-        const std::string withOutline = renderer.renderPage(true, true, outline, true);
+        const std::string withOutline =
+            renderer.renderPage({.credit = true, .sourceBox = true}, &outline);
         EXPECT_FALSE(withOutline.empty());
         EXPECT_EQ(withOutline.find("###"), std::string::npos);
     }

@@ -5,6 +5,7 @@
 #include "app/commands/key_map.h"
 #include "app/commands/menu_table.h"
 #include "app/commands/tool_bar_table.h"
+#include "library/node_kind.h"
 #include "tests/support/gb.h"
 
 namespace codelark::app {
@@ -140,7 +141,7 @@ TEST(FileMenu, EveryCommandItemRunsItsOwnCommand) {
         }
     };
     walk(fileMenu());
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         EXPECT_EQ(findMenuEntry(newNodeCommand(kind))->icon, kind);
         EXPECT_EQ(findMenuEntry(convertCommand(kind))->icon, kind);
         EXPECT_EQ(findMenuEntry(pasteAsCommand(kind))->icon, kind);
@@ -249,7 +250,7 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
         std::optional<CommandId> command;
     };
     std::vector<Case> cases;
-    for (int kind = 0; kind < 8; ++kind) {
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
         const int digit = '1' + kind;
         cases.push_back({none, digit, newNodeCommand(kind)});
         cases.push_back({ctrl, digit, convertCommand(kind)});

@@ -148,7 +148,7 @@ private slots:
         QTest::keyClicks(w->editor(), QStringLiteral("more"));
 
         // C moves up past B: record 2 now stands at C's old ItemIndex.
-        editing::moveNodeUp(session.commandContext());
+        editing::moveNode(session.commandContext(), editing::SiblingDirection::Previous);
         QCOMPARE(session.tree().value(3), 2);
         QCOMPARE(session.tree().value(session.tree().selected()), 3);
 

@@ -6,12 +6,12 @@
 #include <random>
 #include <sstream>
 
-#include "text/gb_text.h"
 #include "editing/delete_commands.h"
 #include "editing/move_commands.h"
 #include "editing/navigation.h"
 #include "editing/node_commands.h"
 #include "tests/editing/editing_fixture.h"
+#include "text/gb_text.h"
 
 namespace codelark::testing {
 namespace {
@@ -210,7 +210,7 @@ protected:
         const int sel = model.selected;
         bool moved = false;
         if (kind == 0) {
-            editing::moveNodeUp(ws);
+            editing::moveNode(ws, editing::SiblingDirection::Previous);
             const int r = model.sibling(sel, -1);
             if (sel > 0 && model.indexOf(sel) > 1 && r >= 0) {
                 auto& sib = model.nodes.at(model.nodes.at(sel).parent).children;
@@ -219,7 +219,7 @@ protected:
                 moved = true;
             }
         } else if (kind == 1) {
-            editing::moveNodeDown(ws);
+            editing::moveNode(ws, editing::SiblingDirection::Next);
             const int n = model.sibling(sel, 1);
             if (n >= 0) {
                 auto& sib = model.nodes.at(model.nodes.at(sel).parent).children;

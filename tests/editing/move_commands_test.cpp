@@ -7,15 +7,15 @@
 namespace codelark::testing {
 namespace {
 
-using editing::moveNodeDown;
+using editing::moveNode;
 using editing::moveNodeLeft;
 using editing::moveNodeRight;
-using editing::moveNodeUp;
+using editing::SiblingDirection;
 
 using Move = std::function<void(CommandContext&)>;
 
-const Move up = moveNodeUp;
-const Move down = moveNodeDown;
+const Move up = [](CommandContext& ws) { moveNode(ws, SiblingDirection::Previous); };
+const Move down = [](CommandContext& ws) { moveNode(ws, SiblingDirection::Next); };
 const Move left = moveNodeLeft;
 const Move right = moveNodeRight;
 
@@ -97,7 +97,7 @@ TEST_F(MoveCommands, LeafMovedDownPastAFolderWithTwoChildrenIsSelectedThreeFurth
     build("x,l,F(a,b),y");
     select("l");
     const int before = tree.selected();
-    moveNodeDown(ws);
+    moveNode(ws, SiblingDirection::Next);
     EXPECT_EQ(tree.selected(), before + 3);
     EXPECT_EQ(selectedName(), "l");
     EXPECT_EQ(outline(tree), "x,F(a,b),l,y");
@@ -139,7 +139,7 @@ TEST_F(MoveCommands, EditedCodeStaysWithTheMovedNode) {
 TEST_F(MoveCommands, SwappedLeavesKeepTheirOwnNameKindAndCode) {
     build("P,a");
     select("a");
-    moveNodeUp(ws);
+    moveNode(ws, SiblingDirection::Previous);
     EXPECT_EQ(outline(tree), "a,P");
     EXPECT_EQ(itemField("a", kFieldKind), "2");
     EXPECT_EQ(itemField("a", kFieldCode), gb("a code"));
@@ -151,7 +151,7 @@ TEST_F(MoveCommands, SwapsKeepExpansionWithThePositionAndRebuildCollapsed) {
     // F expanded with its inner folder G expanded; the leaf l's item is collapsed.
     build("l,F+(a,G+(b))");
     select("F");
-    moveNodeUp(ws);
+    moveNode(ws, SiblingDirection::Previous);
     EXPECT_EQ(outline(tree, true), "F(a,G(b)),l+");
     // What is stored follows what is shown, so that a restart shows the same.
     EXPECT_EQ(itemField("F", kFieldExpanded), gb("假"));

@@ -97,10 +97,10 @@ private:
                 editing::deleteNode(ws_);
                 break;
             case 14:
-                editing::moveNodeUp(ws_);
+                editing::moveNode(ws_, editing::SiblingDirection::Previous);
                 break;
             case 15:
-                editing::moveNodeDown(ws_);
+                editing::moveNode(ws_, editing::SiblingDirection::Next);
                 break;
             case 16:
                 editing::moveNodeRight(ws_);

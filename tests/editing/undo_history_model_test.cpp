@@ -168,10 +168,10 @@ protected:
                 ui.answers.clear();
                 break;
             case 4:
-                editing::moveNodeUp(ws);
+                editing::moveNode(ws, editing::SiblingDirection::Previous);
                 break;
             case 5:
-                editing::moveNodeDown(ws);
+                editing::moveNode(ws, editing::SiblingDirection::Next);
                 break;
             case 6:
                 editing::moveNodeRight(ws);

@@ -127,7 +127,7 @@ TEST_F(UndoHistoryTest, TheOldestStepsGoFirstAndTheNewestStays) {
 TEST_F(UndoHistoryTest, AChangeOfShapeOutsideAStepOrAReloadEndsTheHistory) {
     build("a,b");
     select("b");
-    run(history, "上移节点", [&] { editing::moveNodeUp(ws); });
+    run(history, "上移节点", [&] { editing::moveNode(ws, editing::SiblingDirection::Previous); });
     EXPECT_TRUE(history.canUndo());
     // Folders opened or closed by the user change no item's place.
     tree.setExpanded(0, false);
@@ -136,7 +136,7 @@ TEST_F(UndoHistoryTest, AChangeOfShapeOutsideAStepOrAReloadEndsTheHistory) {
     EXPECT_FALSE(history.canUndo());
 
     select("c");
-    run(history, "上移节点", [&] { editing::moveNodeUp(ws); });
+    run(history, "上移节点", [&] { editing::moveNode(ws, editing::SiblingDirection::Previous); });
     EXPECT_TRUE(history.canUndo());
     library.loadTree();
     EXPECT_FALSE(history.canUndo());

@@ -361,9 +361,9 @@ TEST(RegexDifferential, MatchesJavaScript) {
         const std::string flags = c.flags;
         SCOPED_TRACE("pattern /" + std::string(c.pattern) + "/" + flags + " on \"" + c.text + "\"");
         RegexMatcher m;
-        ASSERT_TRUE(m.create(gb(c.pattern), flags.find('i') != std::string::npos,
-                             flags.find('m') != std::string::npos,
-                             flags.find('g') != std::string::npos));
+        ASSERT_TRUE(m.create(gb(c.pattern), {.ignoreCase = flags.find('i') != std::string::npos,
+                                             .multiline = flags.find('m') != std::string::npos,
+                                             .global = flags.find('g') != std::string::npos}));
         const int count = m.execute(gb(c.text));
         EXPECT_EQ(count, static_cast<int>(e.matches.size()))
             << (e.rejected ? "rejected by JS" : "");

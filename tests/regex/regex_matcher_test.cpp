@@ -26,7 +26,7 @@ TEST(RegexMatcher, WithoutEngineEverythingIsEmpty) {
 
 TEST(RegexMatcher, RejectedPatternIsAcceptedByCreateAndFindsNothing) {
     RegexMatcher m;
-    EXPECT_TRUE(m.create("(ab", false, false, false));
+    EXPECT_TRUE(m.create("(ab", {.ignoreCase = false, .multiline = false, .global = false}));
     EXPECT_EQ(m.pattern(), "(ab");
     EXPECT_EQ(m.execute("ab (ab"), 0);
     EXPECT_EQ(m.matchText(1), "");
@@ -36,7 +36,7 @@ TEST(RegexMatcher, RejectedPatternIsAcceptedByCreateAndFindsNothing) {
 
 TEST(RegexMatcher, IndexesOutsideTheMatchesGiveEmptyText) {
     RegexMatcher m;
-    m.create("(a)(b)?", false, false, true);
+    m.create("(a)(b)?", {.ignoreCase = false, .multiline = false, .global = true});
     ASSERT_EQ(m.execute("a a"), 2);
     EXPECT_EQ(m.matchText(0), "");
     EXPECT_EQ(m.matchText(3), "");
@@ -52,11 +52,11 @@ TEST(RegexMatcher, IndexesOutsideTheMatchesGiveEmptyText) {
 
 TEST(RegexMatcher, GlobalDecidesBetweenFirstAndAllMatches) {
     RegexMatcher m;
-    m.create("o", false, false, false);
+    m.create("o", {.ignoreCase = false, .multiline = false, .global = false});
     EXPECT_EQ(m.execute("foo boo"), 1);
     EXPECT_EQ(m.matchText(2), "");
     EXPECT_EQ(m.replace("foo", "0"), "f0o");
-    m.create("o", false, false, true);
+    m.create("o", {.ignoreCase = false, .multiline = false, .global = true});
     EXPECT_EQ(m.execute("foo boo"), 4);
     EXPECT_EQ(m.replace("foo", "0"), "f00");
 }
@@ -69,17 +69,17 @@ TEST(RegexMatcher, FlagsDefaultToTrue) {
 
 TEST(RegexMatcher, MultilineMovesTheAnchorsToLineBreaks) {
     RegexMatcher m;
-    m.create("^x", false, false, true);
+    m.create("^x", {.ignoreCase = false, .multiline = false, .global = true});
     EXPECT_EQ(m.execute("x\r\nx\nx"), 1);
-    m.create("^x", false, true, true);
+    m.create("^x", {.ignoreCase = false, .multiline = true, .global = true});
     EXPECT_EQ(m.execute("x\r\nx\nx"), 3);
 }
 
 TEST(RegexMatcher, CreatingAgainReplacesPatternFlagsAndMatches) {
     RegexMatcher m;
-    m.create("a", false, false, true);
+    m.create("a", {.ignoreCase = false, .multiline = false, .global = true});
     ASSERT_EQ(m.execute("aAa"), 2);
-    m.create("b", true, false, false);
+    m.create("b", {.ignoreCase = true, .multiline = false, .global = false});
     EXPECT_EQ(m.pattern(), "b");
     EXPECT_EQ(m.matchCount(), 0);
     EXPECT_EQ(m.matchText(1), "");
@@ -88,14 +88,14 @@ TEST(RegexMatcher, CreatingAgainReplacesPatternFlagsAndMatches) {
 
 TEST(RegexMatcher, SubMatchCountIsZeroWithoutMatches) {
     RegexMatcher m;
-    m.create("(x)(y)", false, false, false);
+    m.create("(x)(y)", {.ignoreCase = false, .multiline = false, .global = false});
     EXPECT_EQ(m.execute("abc"), 0);
     EXPECT_EQ(m.subMatchCount(), 0);
 }
 
 TEST(RegexMatcher, CopiesShareEngineAndLastMatches) {
     RegexMatcher m;
-    m.create("(\\d+)", false, false, true);
+    m.create("(\\d+)", {.ignoreCase = false, .multiline = false, .global = true});
     ASSERT_EQ(m.execute("a1 b22"), 2);
     RegexMatcher c = m.copy();
     EXPECT_EQ(c.pattern(), "(\\d+)");
@@ -105,7 +105,7 @@ TEST(RegexMatcher, CopiesShareEngineAndLastMatches) {
     // leaves the copy's engine alone.
     EXPECT_EQ(c.execute("333"), 1);
     EXPECT_EQ(m.matchText(2), "22");
-    m.create("z", false, false, true);
+    m.create("z", {.ignoreCase = false, .multiline = false, .global = true});
     EXPECT_EQ(c.execute("4 5"), 2);
     m.destroy();
     EXPECT_EQ(m.execute("z"), 0);
@@ -114,7 +114,7 @@ TEST(RegexMatcher, CopiesShareEngineAndLastMatches) {
 
 TEST(RegexMatcher, ReplaceLeavesTheLastMatchesAlone) {
     RegexMatcher m;
-    m.create("a", false, false, true);
+    m.create("a", {.ignoreCase = false, .multiline = false, .global = true});
     ASSERT_EQ(m.execute("aa"), 2);
     EXPECT_EQ(m.replace("a", "b"), "b");
     EXPECT_EQ(m.matchCount(), 2);
@@ -123,7 +123,7 @@ TEST(RegexMatcher, ReplaceLeavesTheLastMatchesAlone) {
 
 TEST(RegexMatcher, ChineseTextsComeBackAsTheirOwnBytes) {
     RegexMatcher m;
-    m.create(gb("^.$"), false, false, false);
+    m.create(gb("^.$"), {.ignoreCase = false, .multiline = false, .global = false});
     EXPECT_EQ(m.execute(gb("中")), 1);
     EXPECT_EQ(m.matchText(1), gb("中"));
     // A four-byte character (U+20000) is one character too.
@@ -132,7 +132,7 @@ TEST(RegexMatcher, ChineseTextsComeBackAsTheirOwnBytes) {
 
     // Bytes that are no character at all are one (unknown) character each and come back as they
     // were; the second byte of "\x81\x7F" is no trail byte, so the pair is two characters.
-    m.create("a(.)b", false, false, true);
+    m.create("a(.)b", {.ignoreCase = false, .multiline = false, .global = true});
     ASSERT_EQ(m.execute("a\x80"
                         "b a\xFF"
                         "b"),
@@ -145,20 +145,20 @@ TEST(RegexMatcher, ChineseTextsComeBackAsTheirOwnBytes) {
                         "b"),
               0);
 
-    m.create(gb("(文+)"), false, false, true);
+    m.create(gb("(文+)"), {.ignoreCase = false, .multiline = false, .global = true});
     EXPECT_EQ(m.replace(gb("中文文字文"), gb("[$1]")), gb("中[文文]字[文]"));
 }
 
 TEST(RegexMatcher, CatastrophicBacktrackingIsCutShortAsNoMatch) {
     const std::string text(40, 'a');
     RegexMatcher m;
-    m.create("(a+)+b", false, false, false);
+    m.create("(a+)+b", {.ignoreCase = false, .multiline = false, .global = false});
     EXPECT_EQ(m.execute(text), 0);
     EXPECT_EQ(m.replace(text, "x"), text);
-    m.create("(x+x+)+y|(a|aa)+$", false, false, true);
+    m.create("(x+x+)+y|(a|aa)+$", {.ignoreCase = false, .multiline = false, .global = true});
     EXPECT_EQ(m.execute(text + "!"), 0);
     // The same engine still works on sensible input afterwards.
-    m.create("(a+)+b", false, false, false);
+    m.create("(a+)+b", {.ignoreCase = false, .multiline = false, .global = false});
     EXPECT_EQ(m.execute("aab"), 1);
 }
 
@@ -189,7 +189,7 @@ TEST(RegexMatcher, RunawayCallsStopAtTheCapAndKeepTheMatchesBefore) {
     };
     for (const Case& c : cases) {
         RegexMatcher m;
-        m.create(c.pattern, false, false, c.global);
+        m.create(c.pattern, {.ignoreCase = false, .multiline = false, .global = c.global});
         const int count = m.execute(c.text);
         std::vector<std::string> got;
         for (int i = 1; i <= count; ++i) {
@@ -213,13 +213,13 @@ TEST(RegexMatcher, RejectedPatternsSayWhy) {
     };
     for (const auto& [pattern, reason] : cases) {
         RegexMatcher m;
-        m.create(pattern, false, false, false);
+        m.create(pattern, {.ignoreCase = false, .multiline = false, .global = false});
         EXPECT_EQ(m.execute("ab"), 0) << pattern;
         EXPECT_EQ(m.rejectReason(), reason) << pattern;
         EXPECT_FALSE(m.lastRunCapped()) << pattern;
     }
     RegexMatcher accepted;
-    accepted.create("a(b)", false, false, false);
+    accepted.create("a(b)", {.ignoreCase = false, .multiline = false, .global = false});
     accepted.execute("ab");
     EXPECT_EQ(accepted.rejectReason(), "");
 }
@@ -247,9 +247,9 @@ TEST(RegexMatcher, FirstMatchInLongTextsEqualsWholeTextMatch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         RegexMatcher first;
-        first.create(c.pattern, false, false, false);
+        first.create(c.pattern, {.ignoreCase = false, .multiline = false, .global = false});
         RegexMatcher all;
-        all.create(c.pattern, false, false, true);
+        all.create(c.pattern, {.ignoreCase = false, .multiline = false, .global = true});
         const int n = all.execute(c.text);
         ASSERT_EQ(first.execute(c.text), n > 0 ? 1 : 0);
         EXPECT_EQ(first.matchText(1), all.matchText(1));
@@ -272,9 +272,11 @@ TEST(RegexMatcher, RuledOutTextsGiveTheEngineAnswer) {
     for (const std::string& pattern : patterns) {
         for (const bool ignoreCase : {false, true}) {
             RegexMatcher shortcut;
-            shortcut.create(pattern, ignoreCase, false, true);
+            shortcut.create(pattern,
+                            {.ignoreCase = ignoreCase, .multiline = false, .global = true});
             RegexMatcher plain;
-            plain.create("(?:" + pattern + ")|(?!)", ignoreCase, false, true);
+            plain.create("(?:" + pattern + ")|(?!)",
+                         {.ignoreCase = ignoreCase, .multiline = false, .global = true});
             for (int round = 0; round < 3000; ++round) {
                 std::string text;
                 for (int n = length(rng); n > 0; --n) {

@@ -23,9 +23,10 @@ void expectSamePages(IdeRenderer& renderer, ReferenceRenderer& reference, const 
     reference.loadSource(source, options);
     std::vector<OutlineEntry> outline{{"stale", "stale"}};
     std::vector<OutlineEntry> referenceOutline;
-    const std::string page = renderer.renderPage(variant.credit, variant.sourceBox, outline, true);
-    const std::string expected =
-        reference.renderPage(variant.credit, variant.sourceBox, referenceOutline, true);
+    const std::string page =
+        renderer.renderPage({.credit = variant.credit, .sourceBox = variant.sourceBox}, &outline);
+    const std::string expected = reference.renderPage(
+        {.credit = variant.credit, .sourceBox = variant.sourceBox}, &referenceOutline);
     ASSERT_EQ(utf8(page), utf8(expected)) << "source:\n" << utf8(source);
     ASSERT_EQ(page, expected);
     ASSERT_EQ(outline.size(), referenceOutline.size());
@@ -35,7 +36,8 @@ void expectSamePages(IdeRenderer& renderer, ReferenceRenderer& reference, const 
     }
     // A second call closes nothing more.
     std::vector<OutlineEntry> ignored;
-    ASSERT_EQ(renderer.renderPage(variant.credit, variant.sourceBox, ignored, false), page);
+    ASSERT_EQ(renderer.renderPage({.credit = variant.credit, .sourceBox = variant.sourceBox}),
+              page);
 }
 
 TEST(Differential, GeneratedSourcesGiveTheSamePage) {

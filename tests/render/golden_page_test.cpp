@@ -41,7 +41,7 @@ const GoldenCase kCases[] = {
 std::string render(IdeRenderer& renderer, const GoldenCase& c, const std::string& source) {
     renderer.loadSource(source, RenderOptions{c.declarationsOnly});
     std::vector<OutlineEntry> outline;
-    return renderer.renderPage(c.credit, c.sourceBox, outline, false);
+    return renderer.renderPage({.credit = c.credit, .sourceBox = c.sourceBox});
 }
 
 class GoldenPage : public ::testing::TestWithParam<GoldenCase> {};
@@ -57,8 +57,8 @@ TEST_P(GoldenPage, MatchesTheReviewedPage) {
         ReferenceRenderer reference;
         reference.loadSource(source, RenderOptions{c.declarationsOnly});
         std::vector<OutlineEntry> outline;
-        std::ofstream(pagePath, std::ios::binary)
-            << withReadingBreaks(utf8(reference.renderPage(c.credit, c.sourceBox, outline, false)));
+        std::ofstream(pagePath, std::ios::binary) << withReadingBreaks(
+            utf8(reference.renderPage({.credit = c.credit, .sourceBox = c.sourceBox})));
     }
     const std::string expected = gb(withoutReadingBreaks(readFileBytes(pagePath)));
     IdeRenderer renderer;
@@ -72,7 +72,7 @@ TEST_P(GoldenPage, MatchesTheReviewedPage) {
     // fatal one is rendered again, without it.
     renderer.loadAnySource(source, RenderOptions{c.declarationsOnly});
     std::vector<OutlineEntry> outline;
-    const std::string anyPage = renderer.renderPage(c.credit, c.sourceBox, outline, false);
+    const std::string anyPage = renderer.renderPage({.credit = c.credit, .sourceBox = c.sourceBox});
     if (page.starts_with(html::fatalBlock())) {
         EXPECT_EQ(anyPage.find(html::fatalBlock()), std::string::npos);
     } else {

@@ -153,7 +153,8 @@ TEST(LineStyles, RemarksAreWhatThePageShowsAsRemarks) {
     IdeRenderer renderer;
     renderer.loadSource(gbSource, RenderOptions{});
     std::vector<OutlineEntry> outline;
-    const std::string page = text::toUtf8(renderer.renderPage(false, false, outline, false));
+    const std::string page =
+        text::toUtf8(renderer.renderPage({.credit = false, .sourceBox = false}));
 
     std::multiset<std::string> onPage;
     const std::string open = "<font color=" CODELARK_PAGE_REMARK_COLOUR ">";

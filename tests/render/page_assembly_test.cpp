@@ -51,7 +51,7 @@ TEST(PageAssembly, FragmentsInPageOrder) {
     renderer.loadSource(
         source({".支持库 spec", ".常量 丙", ".DLL命令 乙", ".数据类型 甲", ".子程序 丁", "a"}));
     std::vector<OutlineEntry> outline;
-    const std::string page = renderer.renderPage(true, true, outline, false);
+    const std::string page = renderer.renderPage({.credit = true, .sourceBox = true});
     std::size_t at = 0;
     for (const std::string& piece :
          {html::subroutineHead(), html::dataTypeHead(), html::dllHead(), html::constantsHead(),
@@ -67,7 +67,7 @@ TEST(PageAssembly, CreditBlockWithoutSourceBox) {
     IdeRenderer renderer;
     renderer.loadSource(source({".常量 甲"}));
     std::vector<OutlineEntry> outline;
-    const std::string page = renderer.renderPage(true, false, outline, false);
+    const std::string page = renderer.renderPage({.credit = true, .sourceBox = false});
     EXPECT_TRUE(page.ends_with(std::string("</table>") + html::creditBlock()));
 }
 
@@ -76,8 +76,8 @@ TEST(PageAssembly, RenderingTwiceGivesTheSamePage) {
     IdeRenderer renderer;
     renderer.loadSource(source({".常量 甲", ".程序集变量 乙"}));
     std::vector<OutlineEntry> outline;
-    const std::string first = renderer.renderPage(true, true, outline, false);
-    EXPECT_EQ(renderer.renderPage(true, true, outline, false), first);
+    const std::string first = renderer.renderPage({.credit = true, .sourceBox = true});
+    EXPECT_EQ(renderer.renderPage({.credit = true, .sourceBox = true}), first);
     EXPECT_TRUE(first.ends_with("</td></tr></table>"));
     EXPECT_EQ(first.find("</table></table>"), std::string::npos);
 }
@@ -87,7 +87,7 @@ TEST(PageAssembly, AFatalLoadKeepsItsFragmentsButDropsLibrariesAndTheSourceBox) 
     renderer.loadSource(source(
         {".支持库 spec", ".程序集 甲", ".子程序 乙", "a", ".程序集 丙", ".子程序 不再处理"}));
     std::vector<OutlineEntry> outline;
-    const std::string page = renderer.renderPage(true, true, outline, true);
+    const std::string page = renderer.renderPage({.credit = true, .sourceBox = true}, &outline);
     EXPECT_TRUE(isFatal(page));
     EXPECT_NE(page.find(gb("<tr><td height=22>a</td></tr>")), std::string::npos);
     EXPECT_EQ(page.find(html::libraryHead()), std::string::npos);
@@ -111,9 +111,9 @@ TEST(PageAssembly, OutlineListsDeclarationsInSourceOrder) {
         source({".程序集 集, , 备注", ".子程序 子, 整数型", ".数据类型 型", "    .成员 员",
                 ".常量 量, \"1\"", ".DLL命令 命, , \"a.dll\"", "    .参数 参"}));
     std::vector<OutlineEntry> outline{{"old", "old"}};
-    renderer.renderPage(false, false, outline, false);
+    renderer.renderPage({.credit = false, .sourceBox = false});
     ASSERT_EQ(outline.size(), 1u);  // not asked for: left alone
-    renderer.renderPage(false, false, outline, true);
+    renderer.renderPage({.credit = false, .sourceBox = false}, &outline);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"程序集", " 集"},
         {"子程序", "<font color=#000080>  子</font>"},
@@ -131,7 +131,7 @@ TEST(PageAssembly, EachLoadStartsFromScratch) {
     IdeRenderer renderer;
     renderer.loadSource(source({".程序集 甲", ".支持库 spec", ".子程序 乙", "a", ".x"}));
     std::vector<OutlineEntry> outline;
-    renderer.renderPage(false, true, outline, false);
+    renderer.renderPage({.credit = false, .sourceBox = true});
     const std::string text = source({".程序集 丙", ".常量 丁"});
     EXPECT_EQ(renderer.renderForView(text), IdeRenderer().renderForView(text));
 }
@@ -141,9 +141,9 @@ TEST(PageAssembly, ACopyOfTheRendererStandsAlone) {
     original->loadSource(source({".子程序 甲", "“a”“a”", ".常量 乙"}));
     IdeRenderer copy = *original;
     std::vector<OutlineEntry> outline;
-    const std::string page = original->renderPage(false, true, outline, false);
+    const std::string page = original->renderPage({.credit = false, .sourceBox = true});
     original.reset();
-    EXPECT_EQ(copy.renderPage(false, true, outline, false), page);
+    EXPECT_EQ(copy.renderPage({.credit = false, .sourceBox = true}), page);
     EXPECT_EQ(copy.renderForView(source({".常量 丙"})),
               IdeRenderer().renderForView(source({".常量 丙"})));
 }

@@ -17,8 +17,8 @@ import html5lib
 FATAL = "转换过程中遇到致命错误".encode("gb18030")
 CONTROL = "含有控制字符".encode("gb18030")
 XHTML = "{http://www.w3.org/1999/xhtml}"
-# The pages the IDE's rules give have always held stray end tags and tables opened inside an
-# open table, both of which every HTML parser ends the same way. Anything else (text or cells
+# The pages the IDE's rules give hold stray end tags and tables opened inside an open table (the
+# layout copies the IDE's, slips included), both of which every HTML parser ends the same way. Anything else (text or cells
 # moved out of a table, a table left inside a cell, a table open at the end) is a fault.
 TOLERATED = {"unexpected-end-tag", "unexpected-start-tag-implies-end-tag",
              "unexpected-cell-end-tag"}

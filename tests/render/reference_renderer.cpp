@@ -492,12 +492,11 @@ void ReferenceRenderer::onBlankLine() {
     }
 }
 
-std::string ReferenceRenderer::renderPage(bool showCredit, bool showSourceBox,
-                                          std::vector<OutlineEntry>& outlineOut, bool wantOutline) {
+std::string ReferenceRenderer::renderPage(PageParts parts, std::vector<OutlineEntry>* outlineOut) {
     std::string tail;
-    if (showSourceBox && !fatal)
+    if (parts.sourceBox && !fatal)
         tail = html::sourceBoxHead() + sourceBoxText + std::string(html::kSourceBoxTail);
-    if (showCredit && !fatal)
+    if (parts.credit && !fatal)
         tail += html::creditBlock();
     std::string body;
     for (std::string* fragment : {&dataTypesHtml, &dllHtml, &constantsHtml}) {
@@ -513,8 +512,8 @@ std::string ReferenceRenderer::renderPage(bool showCredit, bool showSourceBox,
     body += tail;
     if (mainHtml.empty())
         body = body.size() >= 6 ? body.substr(6) : std::string();
-    if (wantOutline)
-        outlineOut = outline;
+    if (outlineOut != nullptr)
+        *outlineOut = outline;
     return mainHtml + body;
 }
 

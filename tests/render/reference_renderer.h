@@ -1,7 +1,7 @@
 #pragma once
-// A literal, slow rendering of source text into the IDE-style page, written step by step as the
-// page has always been built (with text markers, and each quoted text and flow keyword
-// replaced over the rest of the line). Only the tests use it, to check the production renderer
+// A literal, slow rendering of source text into the IDE-style page, written step by step by the
+// layout's own rules (with text markers, and each quoted text and flow keyword replaced over the
+// rest of the line). Only the tests use it, to check the production renderer
 // on generated sources. Sources given to it must not contain "###".
 
 #include <string>
@@ -16,8 +16,7 @@ class ReferenceRenderer final {
 public:
     ReferenceRenderer();
     void loadSource(std::string_view sourceText, const RenderOptions& options = {});
-    std::string renderPage(bool showCredit, bool showSourceBox,
-                           std::vector<OutlineEntry>& outlineOut, bool wantOutline);
+    std::string renderPage(PageParts parts, std::vector<OutlineEntry>* outlineOut = nullptr);
 
 private:
     void dispatch();

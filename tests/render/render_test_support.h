@@ -28,7 +28,7 @@ inline std::string pageOf(const std::string& gbSource, bool declarationsOnly = f
     IdeRenderer renderer;
     renderer.loadSource(gbSource, RenderOptions{declarationsOnly});
     std::vector<OutlineEntry> outline;
-    return renderer.renderPage(false, false, outline, false);
+    return renderer.renderPage({.credit = false, .sourceBox = false});
 }
 
 /// The rows of the code table built from statement lines that follow a bare subroutine line.

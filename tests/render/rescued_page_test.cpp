@@ -145,9 +145,9 @@ TEST_P(RescuedPage, MatchesTheReviewedPage) {
     IdeRenderer renderer;
     renderer.loadSource(c.text, RenderOptions{c.declarationsOnly});
     std::vector<OutlineEntry> outline;
-    const std::string strict = renderer.renderPage(false, c.sourceBox, outline, false);
+    const std::string strict = renderer.renderPage({.credit = false, .sourceBox = c.sourceBox});
     renderer.loadAnySource(c.text, RenderOptions{c.declarationsOnly});
-    const std::string page = renderer.renderPage(false, c.sourceBox, outline, false);
+    const std::string page = renderer.renderPage({.credit = false, .sourceBox = c.sourceBox});
 
     const std::string pagePath = renderDataPath(std::string("rescued/") + c.name + ".html");
     if (std::getenv("CODELARK_WRITE_GOLDEN") != nullptr) {

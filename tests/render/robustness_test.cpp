@@ -65,7 +65,7 @@ std::string randomBytes(std::mt19937& random) {
 void checkPage(IdeRenderer& renderer, const std::string& text, bool declarationsOnly) {
     renderer.loadSource(text, RenderOptions{declarationsOnly});
     std::vector<OutlineEntry> outline;
-    const std::string page = renderer.renderPage(true, true, outline, true);
+    const std::string page = renderer.renderPage({.credit = true, .sourceBox = true}, &outline);
     // A source may hold a marker's text itself, which then shows as text; the renderer adds
     // none of its own.
     for (const std::string_view marker :
@@ -105,7 +105,7 @@ TEST(Robustness, GeneratedSourcesHoldNoMarkers) {
         const std::string text = generator.source(20);
         renderer.loadSource(text);
         std::vector<OutlineEntry> outline;
-        const std::string page = renderer.renderPage(false, false, outline, false);
+        const std::string page = renderer.renderPage({.credit = false, .sourceBox = false});
         ASSERT_EQ(page.find("###"), std::string::npos) << utf8(text);
     }
 }

@@ -34,17 +34,18 @@ void expectSamePage(const std::string& text, bool strict, bool declarationsOnly,
         }
     }
     std::vector<OutlineEntry> outline;
-    const std::string page = whole.renderPage(credit, sourceBox, outline, false);
+    const std::string page = whole.renderPage({.credit = credit, .sourceBox = sourceBox});
     std::string joined;
     std::string converted;
-    ASSERT_TRUE(spilled.writePage(credit, sourceBox, [&](std::string_view piece) {
-        joined.append(piece);
-        converted += text::toUtf8(piece);
-    }));
+    ASSERT_TRUE(
+        spilled.writePage({.credit = credit, .sourceBox = sourceBox}, [&](std::string_view piece) {
+            joined.append(piece);
+            converted += text::toUtf8(piece);
+        }));
     ASSERT_EQ(joined, page) << utf8(text);
     ASSERT_EQ(converted, text::toUtf8(page)) << utf8(text);
     // The spilled renderer's own joined page is the same again.
-    ASSERT_EQ(spilled.renderPage(credit, sourceBox, outline, false), page);
+    ASSERT_EQ(spilled.renderPage({.credit = credit, .sourceBox = sourceBox}), page);
 }
 
 TEST(SpilledPage, GeneratedSourcesGiveTheSamePageInPieces) {

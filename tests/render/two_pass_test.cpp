@@ -23,14 +23,15 @@ Pages pagesOf(IdeRenderer& renderer, const std::string& text, bool declarationsO
     std::vector<OutlineEntry> strictOutline;
     std::vector<OutlineEntry> outline;
     renderer.loadSource(text, RenderOptions{declarationsOnly});
-    Pages pages{renderer.renderPage(credit, sourceBox, strictOutline, true), {}};
+    Pages pages{renderer.renderPage({.credit = credit, .sourceBox = sourceBox}, &strictOutline),
+                {}};
     renderer.loadAnySource(text, RenderOptions{declarationsOnly});
-    pages.any = renderer.renderPage(credit, sourceBox, outline, true);
+    pages.any = renderer.renderPage({.credit = credit, .sourceBox = sourceBox}, &outline);
     if (pages.strict.find(html::fatalBlock()) == std::string::npos) {
         EXPECT_EQ(outline.size(), strictOutline.size());
     }
     std::vector<OutlineEntry> ignored;
-    EXPECT_EQ(renderer.renderPage(credit, sourceBox, ignored, false), pages.any);
+    EXPECT_EQ(renderer.renderPage({.credit = credit, .sourceBox = sourceBox}), pages.any);
     return pages;
 }
 
