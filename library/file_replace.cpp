@@ -29,4 +29,15 @@ FileReplace replaceFile(const std::filesystem::path& file, const std::filesystem
     return FileReplace::Done;
 }
 
+FileReplace replaceFile(const std::filesystem::path& file, const std::filesystem::path& temporary,
+                        std::string_view bytes, std::error_code& renameError) {
+    return replaceFile(
+        file, temporary,
+        [bytes](std::ofstream& out) {
+            return static_cast<bool>(
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+        },
+        renameError);
+}
+
 }  // namespace codelark

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <system_error>
 
 namespace codelark {
@@ -19,5 +20,8 @@ enum class FileReplace { Done, WriteFailed, RenameFailed };
 FileReplace replaceFile(const std::filesystem::path& file, const std::filesystem::path& temporary,
                         const std::function<bool(std::ofstream& out)>& write,
                         std::error_code& renameError);
+/// The same for a file whose whole text is at hand.
+FileReplace replaceFile(const std::filesystem::path& file, const std::filesystem::path& temporary,
+                        std::string_view bytes, std::error_code& renameError);
 
 }  // namespace codelark

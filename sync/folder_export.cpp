@@ -162,13 +162,7 @@ private:
             target += ".codelark-tmp";
         }
         // A stream opens a path whatever its characters, on every system.
-        const FileReplace written = replaceFile(
-            file, target,
-            [&](std::ofstream& out) {
-                return static_cast<bool>(
-                    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-            },
-            ec);
+        const FileReplace written = replaceFile(file, target, bytes, ec);
         if (written == FileReplace::WriteFailed) {
             fail(relative, "the disk is full or the folder is not writable");
             return false;

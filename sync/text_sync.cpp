@@ -49,13 +49,7 @@ bool replaceFile(const fs::path& file, std::string_view bytes, std::string& erro
     fs::path temporary = file;
     temporary += ".codelark-tmp";
     std::error_code ec;
-    const FileReplace result = codelark::replaceFile(
-        file, temporary,
-        [&](std::ofstream& out) {
-            return static_cast<bool>(
-                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-        },
-        ec);
+    const FileReplace result = codelark::replaceFile(file, temporary, bytes, ec);
     if (result == FileReplace::WriteFailed) {
         error = "cannot write " + shown(file) + ": the disk is full or the folder is not writable";
     } else if (result == FileReplace::RenameFailed) {
