@@ -107,11 +107,14 @@ void MainWindow::buildWidgets() {
             session_->tabChosen(tab);
         }
     });
-    connect(editor_, &CodeEditor::textChanged, this, &MainWindow::codeTextChanged);
+    connect(editor_, &CodeEditor::textChanged, this, &MainWindow::codeTyped);
     connect(editor_, &CodeEditor::editRefused, this, [this] { session_->refuseWrite(); });
     // At once after a page written on this thread; queued after one made in the background.
     session_->onPagePublished([this] {
         QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::AutoConnection);
+    });
+    session_->nodeDisplay().setPaintWaiter([this](std::function<void()> work) {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
     });
 
     // Tab leads from the tree straight into the code.
@@ -166,7 +169,7 @@ void MainWindow::start() {
     editPauseTimer_ = new QTimer(this);
     editPauseTimer_->setSingleShot(true);
     editPauseTimer_->setInterval(kEditPauseMs);
-    connect(editPauseTimer_, &QTimer::timeout, this, &MainWindow::storeEditedCode);
+    connect(editPauseTimer_, &QTimer::timeout, this, &MainWindow::storeTyping);
 
     if (options_.trayIcon) {
         tray_ = new TrayIcon(images_->programIcon(), dialogs::toQString(trayTip()), this);
@@ -214,43 +217,24 @@ void MainWindow::restoreEditorZoom() {
     });
 }
 
-void MainWindow::codeTextChanged() {
-    // A long node's page is made in the background anyway; handing its text over (a copy) waits
-    // until the text view has painted its first screen.
-    const bool longNodeShown =
-        session_->nodeDisplay().isShowing() &&
-        editor_->length() > static_cast<int>(PagePublisher::kBackgroundBytes);
-    pagePending_ = longNodeShown;
-    if (longNodeShown) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (std::exchange(pagePending_, false)) {
-                    session_->publishPage();
-                }
-            },
-            Qt::QueuedConnection);
-    } else {
-        session_->publishPage();  // the page view hears of it when the page is in the file
-    }
-    if (editPauseTimer_ == nullptr) {
+void MainWindow::codeTyped() {
+    // The display shows what it fills in itself, page and all.
+    if (fillingEditor_ > 0) {
         return;
     }
-    // Showing another node has just stored the edits of the one before.
-    if (session_->nodeDisplay().isShowing()) {
-        editPauseTimer_->stop();
-    } else {
+    session_->codeTyped();
+    if (editPauseTimer_ != nullptr) {
         editPauseTimer_->start();
     }
 }
 
-void MainWindow::storeEditedCode() {
+void MainWindow::storeTyping() {
     // A command owns the library while it runs, also while it waits for an answer.
     if (commandsRunning_ > 0) {
         editPauseTimer_->start();
         return;
     }
-    session_->storeEditedCode();
+    session_->storeTyping();
 }
 
 void MainWindow::showFileMenu(const QPoint& globalPos) {

@@ -136,8 +136,8 @@ private:
     void buildWidgets();
     void start();
     void runClosingSequence();
-    void codeTextChanged();
-    void storeEditedCode();
+    void codeTyped();
+    void storeTyping();
     void runLayout();
     void restoreLayout();
     void restoreEditorZoom();
@@ -164,16 +164,15 @@ private:
     TrayIcon* tray_ = nullptr;
     QuickFindBox* quickFind_ = nullptr;
     QTimer* idleTimer_ = nullptr;
-    QTimer* editPauseTimer_ = nullptr;
-    bool pagePending_ = false;  // a long node's page waits for the text view's first paint  // runs
-                                // from the user's last keystroke in the text view
+    QTimer* editPauseTimer_ = nullptr;  // runs from the user's last keystroke in the text view
     int commandsRunning_ = 0;
 
     bool toolBarShown_ = true;
     bool statusBarShown_ = true;
     bool keptOnTop_ = false;
     int splitterLeft_ = kFormSplitterLeft;
-    int settingTab_ = 0;  // the tab is being set from code, not by the user
+    int settingTab_ = 0;     // the tab is being set from code, not by the user
+    int fillingEditor_ = 0;  // the text view is being filled from code, not typed into
     int busy_ = 0;
     QElapsedTimer busySince_;  // since the busy cursor came up
     int stoppable_ = 0;

@@ -138,7 +138,9 @@ std::string MainWindow::codeText() {
 }
 
 void MainWindow::setCodeText(std::string text) {
+    ++fillingEditor_;
     editor_->setCodeText(std::move(text));
+    --fillingEditor_;
 }
 
 void MainWindow::showCodeSpan(std::size_t offset, std::size_t length) {

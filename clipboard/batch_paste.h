@@ -3,7 +3,7 @@
 // the insertion parent and in one commit.
 
 #include "clipboard/split_text.h"
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::clipboard {
 

@@ -3,7 +3,7 @@
 // the selected entries' code to the clipboard, removing, clearing and selecting entries.
 
 #include "clipboard/clip_area.h"
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::clipboard {
 

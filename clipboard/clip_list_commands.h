@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "clipboard/clip_area.h"
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::clipboard {
 

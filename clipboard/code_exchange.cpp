@@ -19,20 +19,8 @@ void pasteCode(CommandContext& ws) {
     std::string text = ws.ui.clipboardText();
     ws.ui.keepResponsive();
     // The shown node's record takes the pasted text at once, not at the next selection change,
-    // so that the paste is a change of its own that can be taken back. Pending typing goes in
-    // first, as a write-back.
-    if (const int record = ws.display.shownRecord; record > 0) {
-        CodeLibrary::Command command(ws.library);
-        RecordStore& store = ws.store();
-        {
-            const WriteBackScope writingBack(ws.display);
-            store.goTo(record);
-            store.writeText(kFieldCode, ws.ui.codeText());
-        }
-        store.goTo(record);
-        store.writeText(kFieldCode, text);
-    }
-    ws.ui.setCodeText(std::move(text));
+    // so that the paste is a change of its own that can be taken back.
+    ws.display.replaceShownCode(std::move(text));
 }
 
 bool pasteAsNewNode(CommandContext& ws, int kind) {

@@ -2,7 +2,7 @@
 // Code through the clipboard: copying the text view out, pasting into it, and pasting a copied
 // declaration as a new node whose name (and, on request, kind) is read from the text.
 
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::clipboard {
 

@@ -24,7 +24,7 @@ void clearLibrary(CommandContext& ws) {
         }
     }
     // The root's text is shown, which belongs to no record: nothing is written back.
-    ws.display.suppressWriteBack = false;
+    ws.display.keepNextWriteBack();
     tree.select(-1);
 }
 
@@ -56,7 +56,7 @@ void deleteNode(CommandContext& ws) {
     // Removing the selected item moves the selection to a neighbour, and the display shows that
     // node without storing the deleted node's text anywhere.
     CodeLibrary::Command command(ws.library);
-    suppressWriteBack(ws);
+    ws.display.skipNextWriteBack();
     deleteSubtree(ws, selected);
 }
 

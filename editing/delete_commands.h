@@ -2,7 +2,7 @@
 // Deleting the selected node with its subtree, or emptying the library from the root. Records are
 // only marked deleted; they keep their numbers until the store is next purged.
 
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::editing {
 
@@ -14,10 +14,5 @@ void deleteNode(CommandContext& ws);
 /// Marks the records of an item and of everything below it deleted and removes the item with its
 /// subtree from the tree. Nothing for the root or an invalid index.
 void deleteSubtree(CommandContext& ws, int itemIndex);
-
-/// Makes the next selection change skip writing the text view back.
-inline void suppressWriteBack(CommandContext& ws) {
-    ws.display.suppressWriteBack = true;
-}
 
 }  // namespace codelark::editing

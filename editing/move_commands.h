@@ -4,8 +4,8 @@
 // no node's code and no expanded state: the items swapped by up and down keep their position's
 // expanded state, and rebuilt items start collapsed.
 
+#include "display/command_context.h"
 #include "editing/subtree_snapshot.h"
-#include "library/command_context.h"
 
 namespace codelark::editing {
 

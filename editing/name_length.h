@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::editing {
 

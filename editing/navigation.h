@@ -3,7 +3,7 @@
 // inside collapsed folders; selecting such an item opens the folders above it and brings it into
 // view. Each selection change runs the node display, which stores the text view's edits.
 
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::editing {
 

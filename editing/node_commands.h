@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::editing {
 

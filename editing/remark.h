@@ -2,7 +2,7 @@
 // The remark command: view and edit the selected node's remark in the text input window.
 
 #include "dialogs/text_input.h"
-#include "library/command_context.h"
+#include "display/command_context.h"
 
 namespace codelark::editing {
 

@@ -127,9 +127,9 @@ bool UndoHistory::replay(Entry& entry, bool back) {
         // selection change during the replay writes the text view anywhere. Typing into code
         // that the replay writes anyway is not written: the step then keeps the code that it
         // wrote, which a redo (or an undo again) is to bring back.
-        const int shown = ws_.display.shownRecord;
+        const int shown = ws_.display.shownRecord();
         if (shown > 0 && entry.journal.writesField(shown, kFieldCode)) {
-            ws_.display.suppressWriteBack = true;
+            ws_.display.skipNextWriteBack();
         }
         tree.select(-1);
         replaying_ = true;
@@ -201,7 +201,7 @@ void UndoHistory::itemExpandedChanged(const TreeNode* node) {
 void UndoHistory::fieldAboutToChange(int record, int field) {
     // "上级" and "展开" follow the tree; the text view's write-back is typing.
     if (!recordingNow() || field == kFieldParent || field == kFieldExpanded ||
-        (field == kFieldCode && ws_.display.writingBack)) {
+        (field == kFieldCode && ws_.display.isWritingBack())) {
         return;
     }
     recordingEntry_.journal.fieldAboutToChange(ws_.store(), record, field);

@@ -13,8 +13,8 @@
 #include <deque>
 #include <string>
 
+#include "display/command_context.h"
 #include "editing/undo_journal.h"
-#include "library/command_context.h"
 
 namespace codelark::editing {
 

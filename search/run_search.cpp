@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "display/command_context.h"
 #include "library/code_library.h"
-#include "library/command_context.h"
 #include "search/code_match.h"
 #include "search/search_hit.h"
 #include "search/two_thread_scan.h"

@@ -1,6 +1,6 @@
 #include "app/commands/command_bindings.h"
 #include "app/startup/app_session.h"
-#include "library/database_commands.h"
+#include "display/database_commands.h"
 
 namespace codelark::app {
 

@@ -2,8 +2,8 @@
 
 #include "app/commands/command_bindings.h"
 #include "app/startup/app_session.h"
+#include "display/store_faults.h"
 #include "library/node_kind.h"
-#include "library/store_faults.h"
 
 namespace codelark::app {
 

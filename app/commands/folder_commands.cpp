@@ -28,11 +28,10 @@ fs::path pathOf(const std::string& gb) {
 
 // The text view's edit goes into its node's record, as a selection change would write it.
 void writeBackShownNode(AppSession& session) {
-    DisplayState& display = session.display();
-    if (display.shownRecord > 0 && !display.suppressWriteBack) {
+    display::NodeDisplay& shown = session.nodeDisplay();
+    if (shown.shownRecord() > 0 && !shown.skipsNextWriteBack()) {
         CodeLibrary::Command command(session.library());
-        session.store().goTo(display.shownRecord);
-        session.store().writeText(kFieldCode, session.ui().codeText());
+        shown.writeBack();
     }
 }
 
@@ -96,7 +95,7 @@ void syncWithFolder(AppSession& session, SyncMoment moment) {
     std::string shownId;
     if (moment != SyncMoment::Close) {
         writeBackShownNode(session);
-        shownId = session.store().nodeId(session.display().shownRecord);
+        shownId = session.store().nodeId(session.nodeDisplay().shownRecord());
     }
     const int selected = session.tree().selected();
     const sync::SyncOutcome outcome = sync::syncFolder(

@@ -3,10 +3,10 @@
 #include "app/commands/command_bindings.h"
 #include "app/commands/folder_commands.h"
 #include "app/startup/about_text.h"
-#include "library/database_commands.h"
+#include "display/database_commands.h"
+#include "display/store_faults.h"
 #include "library/settings_keys.h"
 #include "library/startup_backup.h"
-#include "library/store_faults.h"
 #include "text/gb_literal.h"
 
 #include <utility>
@@ -22,12 +22,16 @@ AppSession::AppSession(const ProgramPaths& paths, UserInterface& ui, WindowContr
       opened_(preloaded ? std::move(preloaded) : std::make_unique<OpenedLibrary>()),
       status_(ui),
       settings_(paths.settingsPath),
-      page_([this](std::string_view source) { return renderer_.renderForView(source); },
-            paths.pagePath,
-            [](std::string_view source) { return IdeRenderer().renderForView(source); }),
-      commandContext_{opened_->library, ui_, status_, display_} {
-    nodeDisplay_ = std::make_unique<NodeDisplay>(opened_->library, ui_, status_, display_,
-                                                 settings_, aboutText(paths_.directory));
+      nodeDisplay_(std::make_unique<display::NodeDisplay>(
+          opened_->library, ui_, status_, aboutText(paths_.directory),
+          std::make_unique<display::PagePublisher>(
+              [this](std::string_view source) { return renderer_.renderForView(source); },
+              paths.pagePath,
+              [](std::string_view source) { return IdeRenderer().renderForView(source); }))),
+      commandContext_{opened_->library, ui_, status_, *nodeDisplay_} {
+    nodeDisplay_->setSelectionShownHandler([this](int selected) {
+        settings_.writeInteger(keys::treeSection(), keys::currentItem(), selected);
+    });
     tree().addListener(nodeDisplay_.get());
     history_ = std::make_unique<editing::UndoHistory>(commandContext_);
     bindAllCommands(commands_, *this);
@@ -102,11 +106,10 @@ void AppSession::readSearchOptions() {
     findOptions_ = search::readFindOptions(settings_);
 }
 
-bool AppSession::publishPage() {
-    if (closed_) {
-        return false;  // the page file is gone for good
+void AppSession::storeTyping() {
+    if (!closed_) {
+        nodeDisplay_->storeTyping();
     }
-    return page_.publish(ui_.codeText());
 }
 
 void AppSession::storeEditedCode() {
@@ -145,7 +148,7 @@ void AppSession::closeDown(const LayoutState& layout) {
     store().purgeDeleted();
     store().closeStore();
     searchIndex_.detach();
-    page_.removeFile();
+    nodeDisplay_->removePage();
     saveLayout(settings_, layout);
 }
 

@@ -8,18 +8,16 @@
 #include <string>
 
 #include "app/commands/command_table.h"
-#include "app/core/node_display.h"
-#include "app/core/page_publisher.h"
 #include "app/layout/window_controls.h"
 #include "app/startup/library_preload.h"
 #include "app/startup/program_paths.h"
 #include "clipboard/clip_area.h"
+#include "display/command_context.h"
+#include "display/node_display.h"
 #include "editing/undo_history.h"
 #include "index/find_candidates.h"
 #include "index/search_index.h"
 #include "library/code_library.h"
-#include "library/command_context.h"
-#include "library/display_state.h"
 #include "library/record_store.h"
 #include "library/settings_file.h"
 #include "library/status_bar.h"
@@ -62,16 +60,20 @@ public:
     void readSearchOptions();
 
     // --- Running --------------------------------------------------------------------------------
-    /// The text view changed: renders it into the page file. False when the file was not written.
-    /// A long text's page is made in the background; see onPagePublished.
-    bool publishPage();
+    /// Renders the text view into the page file. False when the file was not written. A long
+    /// text's page is made in the background; see onPagePublished.
+    bool publishPage() { return nodeDisplay_->publishPage(); }
     /// `handler` runs after each publish has ended: at once for a page written before
     /// publishPage returned, later and on another thread for a page made in the background.
     void onPagePublished(std::function<void()> handler) {
-        page_.setPublishedHandler(std::move(handler));
+        nodeDisplay_->page()->setPublishedHandler(std::move(handler));
     }
-    /// Stores the text view's edits into the shown node now, as a selection change would; the
-    /// window calls it once typing has paused, so that a crash loses little.
+    /// The user changed the text view: the page follows, and the typing waits to be stored.
+    void codeTyped() { nodeDisplay_->userTyped(); }
+    /// Stores the typing since the shown node was shown or last stored; the window calls it once
+    /// typing has paused, so that a crash loses little.
+    void storeTyping();
+    /// Stores the text view into the shown node now, as a selection change would.
     void storeEditedCode();
     /// Runs a command through the command table; afterwards a failed or refused write of it is
     /// settled, showing again the node that was selected when it began.
@@ -106,8 +108,7 @@ public:
     TreeModel& tree() { return opened_->tree; }
     CodeLibrary& library() { return opened_->library; }
     StatusBar& status() { return status_; }
-    DisplayState& display() { return display_; }
-    NodeDisplay& nodeDisplay() { return *nodeDisplay_; }
+    display::NodeDisplay& nodeDisplay() { return *nodeDisplay_; }
     SettingsFile& settings() { return settings_; }
     IdeRenderer& renderer() { return renderer_; }
     search::FindOptions& findOptions() { return findOptions_; }
@@ -145,10 +146,8 @@ private:
     index::SearchIndex searchIndex_;
     index::IndexedCandidates findCandidates_{searchIndex_};
     StatusBar status_;
-    DisplayState display_;
     SettingsFile settings_;
-    std::unique_ptr<NodeDisplay> nodeDisplay_;
-    PagePublisher page_;
+    std::unique_ptr<display::NodeDisplay> nodeDisplay_;
     clipboard::ClipArea clipArea_;
     CommandContext commandContext_;
     std::unique_ptr<editing::UndoHistory> history_;

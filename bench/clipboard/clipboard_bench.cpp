@@ -61,7 +61,7 @@ struct Library {
     CodeLibrary library{store, tree};
     testing::FakeUserInterface ui;
     StatusBar status{ui};
-    DisplayState display;
+    display::NodeDisplay display{library, ui, status};
     CommandContext ws{library, ui, status, display};
 
     explicit Library(const fs::path& copyOf = {}) {

@@ -11,9 +11,8 @@
 #include "bench/support/folder_records.h"
 #include "bench/support/library_size.h"
 #include "bench/support/quiet_workspace.h"
+#include "display/command_context.h"
 #include "library/code_library.h"
-#include "library/command_context.h"
-#include "library/display_state.h"
 #include "library/status_bar.h"
 
 namespace codelark::bench {
@@ -30,9 +29,8 @@ struct FolderLibrary {
     CodeLibrary library{store, tree};
     QuietUserInterface ui;
     StatusBar status{ui};
-    DisplayState display;
-    WriteBackDisplay shown{tree, store, ui, display};
-    CommandContext ws{library, ui, status, display};
+    display::NodeDisplay shown{library, ui, status};
+    CommandContext ws{library, ui, status, shown};
 
     FolderLibrary() {
         dir = std::filesystem::temp_directory_path() /

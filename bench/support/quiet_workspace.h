@@ -1,14 +1,11 @@
 #pragma once
 // The windows' part in the editing benchmarks: a user interface that answers every question
-// with OK or Yes and ignores the rest, and the node display's write-back on a selection change.
+// with OK or Yes and ignores the rest.
 
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "library/code_library.h"
-#include "library/display_state.h"
-#include "library/tree_model.h"
 #include "library/user_interface.h"
 
 namespace codelark::bench {
@@ -34,32 +31,6 @@ public:
     void focusTree() override {}
     void setCurrentTab(int) override {}
     void setBusy(bool) override {}
-};
-
-/// The node display's work on a selection change: write the text view back, load the new code.
-class WriteBackDisplay final : public TreeListener {
-public:
-    WriteBackDisplay(TreeModel& tree, RecordStore& store, UserInterface& ui, DisplayState& display)
-        : tree_(tree), store_(store), ui_(ui), display_(display) {}
-    void selectionChanged(int itemIndex) override {
-        if (display_.shownRecord > 0 && !display_.suppressWriteBack) {
-            store_.goTo(display_.shownRecord);
-            const WriteBackScope writingBack(display_);
-            store_.writeText(kFieldCode, ui_.codeText());
-        }
-        display_.shownRecord = itemIndex > 0 ? tree_.value(itemIndex) : 0;
-        if (display_.shownRecord > 0) {
-            store_.goTo(display_.shownRecord);
-            ui_.setCodeText(store_.readText(kFieldCode));
-        }
-        display_.suppressWriteBack = false;
-    }
-
-private:
-    TreeModel& tree_;
-    RecordStore& store_;
-    UserInterface& ui_;
-    DisplayState& display_;
 };
 
 }  // namespace codelark::bench

@@ -164,7 +164,7 @@ TEST_F(AppSessionTest, EditedCodeIsStoredAtAPauseAndAtClose) {
         if (!c.atClose) {
             session->storeEditedCode();
             caseUi.code = "typed after the pause";  // lost: a crash before the next pause
-            session->display().shownRecord = 0;
+            session->nodeDisplay().forgetShownNode();
         }
         session->closeDown(window.layout);
         session.reset();

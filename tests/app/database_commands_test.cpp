@@ -1,4 +1,4 @@
-#include "library/database_commands.h"
+#include "display/database_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST_F(DatabaseCommandsTest, RestoreBringsBackTheStartAndShowsNothingUntilSelect
     ASSERT_EQ(session->tree().count(), 3);
     EXPECT_EQ(session->tree().text(2), "B");
     EXPECT_EQ(session->tree().selected(), -1);
-    EXPECT_EQ(session->display().shownRecord, 0);
+    EXPECT_EQ(session->nodeDisplay().shownRecord(), 0);
     EXPECT_EQ(ui.code, "");
 
     // The text typed before the restore goes nowhere when a node is selected now.

@@ -10,7 +10,7 @@
 
 #include "app/startup/app_session.h"
 #include "app/startup/program_paths.h"
-#include "library/store_faults.h"
+#include "display/store_faults.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/fake_window_controls.h"
 #include "tests/support/gb.h"

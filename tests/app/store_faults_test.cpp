@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "app/startup/app_session.h"
+#include "display/store_faults.h"
 #include "editing/undo_history.h"
-#include "library/store_faults.h"
 #include "tests/support/app_session_fixture.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"

@@ -105,7 +105,7 @@ TEST_F(DeleteCommands, EditsOfTheDeletedNodeGoNowhere) {
         for (int r = 1; r <= store.recordCount(); ++r) {
             EXPECT_NE(recordField(r, kFieldCode), gb("lost edit"));
         }
-        EXPECT_FALSE(display.suppressWriteBack);
+        EXPECT_FALSE(display.skipsNextWriteBack());
     }
 }
 

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "display/command_context.h"
 #include "library/code_library.h"
-#include "library/command_context.h"
-#include "library/display_state.h"
 #include "library/node_kind.h"
 #include "library/status_bar.h"
 #include "tests/support/fake_user_interface.h"
@@ -25,40 +24,11 @@ inline const std::string& aboutText() {
     return about;
 }
 
-/// Stands in for the node display: on every selection change it writes the text view back into
-/// the record it was loaded from (unless suppressed) and loads the newly selected node's code.
-class TestDisplay final : public TreeListener {
+/// Every selection the tree announces, in order.
+class SelectionLog final : public TreeListener {
 public:
-    TestDisplay(TreeModel& tree, RecordStore& store, UserInterface& ui, DisplayState& display)
-        : tree_(tree), store_(store), ui_(ui), display_(display) {}
-
-    std::vector<int> selections;  // every ItemIndex announced, in order
-
-    void selectionChanged(int itemIndex) override {
-        selections.push_back(itemIndex);
-        if (display_.shownRecord > 0 && !display_.suppressWriteBack) {
-            store_.goTo(display_.shownRecord);
-            const WriteBackScope writingBack(display_);
-            store_.writeText(kFieldCode, ui_.codeText());
-        }
-        if (itemIndex > 0) {
-            display_.shownRecord = tree_.value(itemIndex);
-            store_.goTo(display_.shownRecord);
-            ui_.setCodeText(store_.readText(kFieldCode));
-        } else {
-            display_.shownRecord = 0;
-            if (itemIndex == 0) {
-                ui_.setCodeText(aboutText());
-            }
-        }
-        display_.suppressWriteBack = false;
-    }
-
-private:
-    TreeModel& tree_;
-    RecordStore& store_;
-    UserInterface& ui_;
-    DisplayState& display_;
+    std::vector<int> selections;
+    void selectionChanged(int itemIndex) override { selections.push_back(itemIndex); }
 };
 
 /// Every item below the root with its level, name, kind, expanded state ('+') and its record's
@@ -74,11 +44,17 @@ inline std::vector<std::string> dump(const TreeModel& tree, RecordStore& store) 
     return lines;
 }
 
-// The library fixture with a display that writes the edit box back as the main window does.
+// The library fixture with the node display following the selection, as in the main window.
 class EditingFixture : public ::testing::Test, protected LibraryFixture {
 protected:
-    EditingFixture() { tree.addListener(&shown); }
-    ~EditingFixture() override { tree.removeListener(&shown); }
+    EditingFixture() : LibraryFixture(aboutText()) {
+        tree.addListener(&display);
+        tree.addListener(&selectionLog);
+    }
+    ~EditingFixture() override {
+        tree.removeListener(&selectionLog);
+        tree.removeListener(&display);
+    }
 
     std::filesystem::path path() const { return edbPath(); }
 
@@ -89,9 +65,9 @@ protected:
     void reset() {
         store.clearStore();
         library.loadTree();
-        display = DisplayState{};
+        display.forgetShownNode();
         ui.code.clear();
-        shown.selections.clear();
+        selectionLog.selections.clear();
     }
 
     /// ItemIndex of the item with this (UTF-8) name; "root" is 0; -1 when absent.
@@ -132,7 +108,7 @@ protected:
     }
     std::vector<std::string> current() { return dump(tree, store); }
 
-    TestDisplay shown{tree, store, ui, display};
+    SelectionLog selectionLog;
 };
 
 }  // namespace codelark::testing

@@ -80,9 +80,7 @@ struct Model {
             edit = nodes.at(record).code;
         } else {
             shown = 0;
-            if (record == 0) {
-                edit = aboutText();
-            }
+            edit = record == 0 ? aboutText() : std::string();
         }
     }
     void select(int record) {
@@ -318,9 +316,9 @@ protected:
             ASSERT_TRUE(store.isDeleted(r)) << trace;
         }
         ASSERT_EQ(tree.selected(), model.indexOf(model.selected)) << trace;
-        ASSERT_EQ(display.shownRecord, model.shown) << trace;
+        ASSERT_EQ(display.shownRecord(), model.shown) << trace;
         ASSERT_EQ(ui.code, model.edit) << trace;
-        ASSERT_FALSE(display.suppressWriteBack) << trace;
+        ASSERT_FALSE(display.skipsNextWriteBack()) << trace;
         ASSERT_EQ(reloaded(), current()) << trace;
     }
 };

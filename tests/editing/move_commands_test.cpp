@@ -123,7 +123,7 @@ TEST_F(MoveCommands, EditedCodeStaysWithTheMovedNode) {
 
         EXPECT_EQ(outline(tree), c.expected);
         EXPECT_EQ(tree.value(tree.selected()), record);
-        EXPECT_EQ(display.shownRecord, record);
+        EXPECT_EQ(display.shownRecord(), record);
         EXPECT_EQ(ui.code, gb("P edited"));
         EXPECT_EQ(recordField(record, kFieldCode), gb("P edited"));
         EXPECT_EQ(recordField(record, kFieldKind), "1");

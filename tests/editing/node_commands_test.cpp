@@ -1,5 +1,7 @@
 #include "editing/node_commands.h"
 
+#include <algorithm>
+
 #include "editing/insertion_parent.h"
 #include "tests/editing/editing_fixture.h"
 
@@ -182,15 +184,17 @@ TEST_F(NodeCommands, ConvertChangesTheKindOrIsRefusedForAFolderWithChildren) {
         reset();
         build(c.outline);
         select(c.selected);
-        ui.statusTexts[2].clear();
+        ui.part2History.clear();
         const int before = tree.selected();
 
         convertNode(ws, c.kind);
 
         EXPECT_EQ(outline(tree), c.expected);
         EXPECT_EQ(tree.selected(), before);
-        EXPECT_EQ(ui.statusTexts[2], c.refused ? refusal() : "");
+        const auto refusals = std::count(ui.part2History.begin(), ui.part2History.end(), refusal());
+        EXPECT_EQ(refusals, c.refused ? 1 : 0);
         if (c.refused) {
+            EXPECT_EQ(ui.statusTexts[2], refusal());
             EXPECT_EQ(ui.statusWidths[2], static_cast<int>(refusal().size()) * 6 + 30);
         }
         if (before > 0) {
@@ -214,10 +218,10 @@ TEST_F(NodeCommands, EmptyFolderConvertsToAModuleAndBack) {
 TEST_F(NodeCommands, ConvertSelectsAnewAndStoresTheEditedCode) {
     build("a,b");
     select("a");
-    shown.selections.clear();
+    selectionLog.selections.clear();
     ui.code = gb("a edited");
     convertNode(ws, 4);
-    EXPECT_EQ(shown.selections, (std::vector<int>{-1, 1}));
+    EXPECT_EQ(selectionLog.selections, (std::vector<int>{-1, 1}));
     EXPECT_EQ(itemField("a", kFieldCode), gb("a edited"));
     EXPECT_EQ(ui.code, gb("a edited"));
     EXPECT_EQ(itemField("b", kFieldCode), gb("b code"));

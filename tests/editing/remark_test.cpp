@@ -118,7 +118,7 @@ TEST_F(RemarkTest, StoresExactlyTheReturnedText) {
             EXPECT_EQ(ui.statusTexts[1], c.after);  // shown at once, not at the next selection
         }
     }
-    EXPECT_EQ(ui.statusTexts[2], "");
+    EXPECT_EQ(ui.statusTexts[2], gb("子节点数目：0"));  // no message took the count's place
 }
 
 TEST_F(RemarkTest, WritesTheSelectedNodeWhateverHappensWhileTheWindowIsOpen) {

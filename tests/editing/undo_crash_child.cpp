@@ -20,30 +20,6 @@
 namespace codelark::testing {
 namespace {
 
-/// The node display's part in every command: write the text view back, show the new node.
-class Display final : public TreeListener {
-public:
-    Display(CodeLibrary& library, UserInterface& ui, DisplayState& display)
-        : library_(library), ui_(ui), display_(display) {}
-    void selectionChanged(int itemIndex) override {
-        RecordStore& store = library_.store();
-        if (display_.shownRecord > 0 && !display_.suppressWriteBack) {
-            const WriteBackScope writingBack(display_);
-            store.goTo(display_.shownRecord);
-            store.writeText(kFieldCode, ui_.codeText());
-        }
-        display_.shownRecord = itemIndex > 0 ? library_.tree().value(itemIndex) : 0;
-        store.goTo(display_.shownRecord);
-        ui_.setCodeText(display_.shownRecord > 0 ? store.readText(kFieldCode) : std::string());
-        display_.suppressWriteBack = false;
-    }
-
-private:
-    CodeLibrary& library_;
-    UserInterface& ui_;
-    DisplayState& display_;
-};
-
 class Child {
 public:
     explicit Child(std::uint32_t seed) : rng_(seed) { lib_.tree.addListener(&display_); }
@@ -124,9 +100,8 @@ private:
     Library lib_;
     FakeUserInterface ui_;
     StatusBar status_{ui_};
-    DisplayState displayState_;
-    CommandContext ws_{lib_.library, ui_, status_, displayState_};
-    Display display_{lib_.library, ui_, displayState_};
+    display::NodeDisplay display_{lib_.library, ui_, status_};
+    CommandContext ws_{lib_.library, ui_, status_, display_};
     editing::UndoHistory history_{ws_};
     RandomEditor editor_{lib_.library, 7};
 };

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "display/command_context.h"
 #include "library/code_library.h"
-#include "library/command_context.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
@@ -19,10 +19,13 @@ struct LibraryFixture {
     CodeLibrary library{store, tree};
     FakeUserInterface ui;
     StatusBar status{ui};
-    DisplayState display;
+    display::NodeDisplay display;
     CommandContext ws{library, ui, status, display};
 
-    LibraryFixture() {
+    /// The display shows `aboutText` for the root; it follows the selection only once it is
+    /// added to the tree's listeners.
+    explicit LibraryFixture(std::string aboutText = {})
+        : display(library, ui, status, std::move(aboutText)) {
         library.createLibrary(edbPath());
         library.openLibrary(edbPath());
     }

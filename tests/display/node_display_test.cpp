@@ -1,19 +1,27 @@
-#include "app/core/node_display.h"
+#include "display/node_display.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
 #include "library/code_library.h"
-#include "library/settings_keys.h"
 #include "tests/support/fake_user_interface.h"
 #include "tests/support/gb.h"
 #include "tests/support/temp_dir.h"
 
-namespace codelark::app {
+namespace codelark::display {
 namespace {
 
 using testing::gb;
 
 const std::string kAbout = "ABOUT\r\nTEXT";
+
+std::string pageOf(std::string_view source) {
+    return "<page>" + std::string(source);
+}
 
 // root
 //   Folder (record 1)
@@ -25,8 +33,10 @@ protected:
     NodeDisplayTest()
         : library(store, tree),
           status(ui),
-          settings(dir / "Codelark.ini"),
-          display(library, ui, status, shown, settings, kAbout) {
+          display(library, ui, status, kAbout,
+                  std::make_unique<PagePublisher>(&pageOf, dir / "$ide.Html")) {
+        display.setSelectionShownHandler(
+            [this](int selected) { savedSelection_ = std::to_string(selected); });
         EXPECT_TRUE(library.openOrCreateAtStart(dir / "Codelark.edb").open);
         folder = tree.indexOf(library.addNode(0, gb("父夹甲"), 0));
         library.addNode(folder, gb("内层"), 2, "inner code");
@@ -50,9 +60,12 @@ protected:
         store.goTo(record);
         return store.readText(kFieldCode);
     }
-    std::string savedSelection() const {
-        return settings.readSetting(keys::treeSection(), keys::currentItem(), "missing");
+    std::string pageFile() const {
+        std::ifstream in(dir / "$ide.Html", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    /// The selection the window is told to keep, as it goes into the settings file.
+    const std::string& savedSelection() const { return savedSelection_; }
 
     testing::TempDir dir;
     RecordStore store;
@@ -60,16 +73,15 @@ protected:
     CodeLibrary library;
     testing::FakeUserInterface ui;
     StatusBar status;
-    DisplayState shown;
-    SettingsFile settings;
     NodeDisplay display;
+    std::string savedSelection_ = "missing";
     int folder = -1;
 };
 
 TEST_F(NodeDisplayTest, RootShowsTheAboutTextAndTheNumberOfAllNodes) {
     tree.select(0);
     EXPECT_EQ(ui.code, kAbout);
-    EXPECT_EQ(shown.shownRecord, 0);
+    EXPECT_EQ(display.shownRecord(), 0);
     EXPECT_FALSE(ui.labelEditingEnabled);
     EXPECT_EQ(ui.statusIcon, 0);
     EXPECT_EQ(ui.statusTexts[0], gb("易语言代码"));
@@ -83,7 +95,7 @@ TEST_F(NodeDisplayTest, RootShowsTheAboutTextAndTheNumberOfAllNodes) {
 TEST_F(NodeDisplayTest, NodeShowsItsCodeRemarkIconAndDescendants) {
     tree.select(itemOf(3));
     EXPECT_EQ(ui.code, "code of B\r\nline 2");
-    EXPECT_EQ(shown.shownRecord, 3);
+    EXPECT_EQ(display.shownRecord(), 3);
     EXPECT_TRUE(ui.labelEditingEnabled);
     EXPECT_EQ(ui.statusIcon, 2);
     EXPECT_EQ(ui.statusTexts[0], "B");
@@ -130,10 +142,10 @@ TEST_F(NodeDisplayTest, WriteBackFollowsTheRecordWhenTheShownNodeMoved) {
 TEST_F(NodeDisplayTest, SuppressedWriteBackWritesNothingOnceAndIsCleared) {
     tree.select(itemOf(3));
     ui.code = "lost edit";
-    shown.suppressWriteBack = true;
+    display.skipNextWriteBack();
     tree.select(itemOf(4));
     EXPECT_EQ(codeOf(3), "code of B\r\nline 2");
-    EXPECT_FALSE(shown.suppressWriteBack);
+    EXPECT_FALSE(display.skipsNextWriteBack());
     ui.code = "kept edit";
     tree.select(itemOf(3));
     EXPECT_EQ(codeOf(4), "kept edit");
@@ -144,7 +156,7 @@ TEST_F(NodeDisplayTest, NoSelectionStoresThePendingEditThenNothing) {
     ui.code = "pending";
     tree.select(-1);
     EXPECT_EQ(codeOf(3), "pending");
-    EXPECT_EQ(shown.shownRecord, 0);
+    EXPECT_EQ(display.shownRecord(), 0);
     EXPECT_EQ(ui.code, "");
     EXPECT_EQ(ui.statusTexts[0], "");
     EXPECT_EQ(ui.statusTexts[2], gb("子节点数目：-1"));
@@ -163,7 +175,7 @@ TEST_F(NodeDisplayTest, ReloadedTreeForgetsTheShownNode) {
     ui.code = "edit of the old B";
     store.clearStore();
     library.loadTree();
-    EXPECT_EQ(shown.shownRecord, 0);
+    EXPECT_EQ(display.shownRecord(), 0);
     // A new record takes B's old number; the old edit must not land in it.
     for (int i = 0; i < 3; ++i) {
         library.addNode(0, "N" + std::to_string(i), 2, "new " + std::to_string(i));
@@ -186,9 +198,97 @@ TEST_F(NodeDisplayTest, RootSelectedAgainAfterANodeStoresTheNode) {
     }
 }
 
+TEST_F(NodeDisplayTest, ThePageFollowsWhatIsShownAndWhatIsTyped) {
+    tree.select(itemOf(3));
+    EXPECT_EQ(pageFile(), pageOf("code of B\r\nline 2"));
+    ui.code = "code of B typed";
+    display.userTyped();
+    EXPECT_EQ(pageFile(), pageOf("code of B typed"));
+    tree.select(0);
+    EXPECT_EQ(pageFile(), pageOf(kAbout));
+    tree.select(-1);
+    EXPECT_EQ(pageFile(), pageOf(""));
+}
+
+// A long node's page waits until the window has painted it; typing before that makes the page
+// at once, and the waiting one is dropped.
+TEST_F(NodeDisplayTest, ALongNodesPageWaitsForThePaint) {
+    std::vector<std::function<void()>> afterPaint;
+    display.setPaintWaiter([&](std::function<void()> work) { afterPaint.push_back(work); });
+    const std::string longCode(PagePublisher::kBackgroundBytes + 1, 'x');
+    library.addNode(0, "long", 2, longCode);
+    tree.select(tree.count() - 1);
+    EXPECT_EQ(pageFile(), "");
+    ASSERT_EQ(afterPaint.size(), 1u);
+    afterPaint[0]();
+    EXPECT_EQ(pageFile(), pageOf(longCode));
+
+    tree.select(tree.count() - 1 - 1);
+    tree.select(tree.count() - 1);
+    ui.code = "typed";
+    display.userTyped();
+    EXPECT_EQ(pageFile(), pageOf("typed"));
+    afterPaint.back()();
+    EXPECT_EQ(pageFile(), pageOf("typed"));
+}
+
+// The window stores typing once it pauses; a pause after a node was only shown writes nothing.
+TEST_F(NodeDisplayTest, StoredTypingIsTheTypingSinceTheNodeWasShown) {
+    tree.select(itemOf(3));
+    ui.code = "filled in by the program";  // no typing reported
+    display.storeTyping();
+    EXPECT_EQ(codeOf(3), "code of B\r\nline 2");
+    ui.code = "typed";
+    display.userTyped();
+    display.storeTyping();
+    EXPECT_EQ(codeOf(3), "typed");
+    EXPECT_FALSE(display.isWritingBack());
+
+    ui.code = "typed, then the node was deleted";
+    display.userTyped();
+    display.skipNextWriteBack();
+    display.storeTyping();
+    EXPECT_EQ(codeOf(3), "typed");
+    display.keepNextWriteBack();
+    display.storeTyping();
+    EXPECT_EQ(codeOf(3), "typed, then the node was deleted");
+}
+
+TEST_F(NodeDisplayTest, ReplacedCodeGoesIntoTheRecordAfterThePendingTyping) {
+    struct Writes final : RecordObserver {
+        NodeDisplay* display = nullptr;
+        std::vector<std::pair<int, bool>> codeWrites;  // record, written back
+        void fieldAboutToChange(int record, int field) override {
+            if (field == kFieldCode) {
+                codeWrites.emplace_back(record, display->isWritingBack());
+            }
+        }
+    } writes;
+    writes.display = &display;
+    tree.select(itemOf(4));
+    ui.code = "typed into C";
+    display.userTyped();
+    store.addObserver(&writes);
+    display.replaceShownCode("pasted");
+    store.removeObserver(&writes);
+    EXPECT_EQ(writes.codeWrites, (std::vector<std::pair<int, bool>>{{4, true}, {4, false}}));
+    EXPECT_EQ(codeOf(4), "pasted");
+    EXPECT_EQ(ui.code, "pasted");
+    EXPECT_EQ(pageFile(), pageOf("pasted"));
+
+    // With no node shown, only the view and the page take it.
+    tree.select(0);
+    display.replaceShownCode("pasted on the root");
+    EXPECT_EQ(ui.code, "pasted on the root");
+    EXPECT_EQ(pageFile(), pageOf("pasted on the root"));
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_NE(codeOf(r), "pasted on the root");
+    }
+}
+
 TEST(StatusWidths, TenChineseCharactersGiveOneHundredFiftyPixels) {
     EXPECT_EQ(StatusBar::widthFor(gb("一二三四五六七八九十")), 150);
 }
 
 }  // namespace
-}  // namespace codelark::app
+}  // namespace codelark::display

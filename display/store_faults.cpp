@@ -1,4 +1,4 @@
-#include "library/store_faults.h"
+#include "display/store_faults.h"
 
 #include <algorithm>
 
@@ -14,8 +14,7 @@ void showStoredState(CommandContext& ws, int recordToShow) {
     TreeModel& tree = ws.tree();
     const int selected = tree.selected();
     const int record = recordToShow > 0 ? recordToShow : selected > 0 ? tree.value(selected) : 0;
-    ws.display.shownRecord = 0;
-    ws.display.suppressWriteBack = false;
+    ws.display.forgetShownNode();
     ws.library.loadTree();
     int select = -1;
     for (int i = 1; record > 0 && i < tree.count() && select < 0; ++i) {

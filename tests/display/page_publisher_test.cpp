@@ -2,7 +2,7 @@
 // where a page for an older text never overwrites the page of a newer one. Each page that reaches
 // the file is announced once.
 
-#include "app/core/page_publisher.h"
+#include "display/page_publisher.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace codelark::app {
+namespace codelark::display {
 namespace {
 
 std::string readFile(const std::filesystem::path& path) {
@@ -80,4 +80,4 @@ TEST_F(PagePublisherTest, RemovingTheFileWaitsForThePageBeingMade) {
 }
 
 }  // namespace
-}  // namespace codelark::app
+}  // namespace codelark::display

@@ -1,10 +1,10 @@
-#include "app/core/page_publisher.h"
+#include "display/page_publisher.h"
 
 #include <cstdio>
 #include <memory>
 #include <utility>
 
-namespace codelark::app {
+namespace codelark::display {
 
 PagePublisher::PagePublisher(Renderer render, std::filesystem::path pagePath,
                              Renderer renderElsewhere)
@@ -112,4 +112,4 @@ void PagePublisher::removeFile() {
     std::filesystem::remove(pagePath_, ec);
 }
 
-}  // namespace codelark::app
+}  // namespace codelark::display

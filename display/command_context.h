@@ -1,8 +1,8 @@
 #pragma once
 // The pieces that every command of the tree works with, passed together.
 
+#include "display/node_display.h"
 #include "library/code_library.h"
-#include "library/display_state.h"
 #include "library/status_bar.h"
 #include "library/user_interface.h"
 
@@ -12,7 +12,7 @@ struct CommandContext {
     CodeLibrary& library;
     UserInterface& ui;
     StatusBar& status;
-    DisplayState& display;
+    display::NodeDisplay& display;
 
     TreeModel& tree() { return library.tree(); }
     RecordStore& store() { return library.store(); }

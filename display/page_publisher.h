@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-namespace codelark::app {
+namespace codelark::display {
 
 class PagePublisher final {
 public:
@@ -63,4 +63,4 @@ private:
     std::function<void()> published_;
 };
 
-}  // namespace codelark::app
+}  // namespace codelark::display

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "library/command_context.h"
+#include "display/command_context.h"
 #include "library/user_interface.h"
 
 namespace codelark {

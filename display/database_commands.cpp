@@ -1,4 +1,4 @@
-#include "library/database_commands.h"
+#include "display/database_commands.h"
 
 #include "library/startup_backup.h"
 #include "text/gb_literal.h"
@@ -8,15 +8,6 @@ namespace codelark {
 namespace {
 
 const std::string kParagraph = "\r\n\r\n";
-
-void showNothing(CommandContext& ws) {
-    ws.ui.setCodeText({});
-    for (int part = 0; part < 3; ++part) {
-        ws.status.setText(part, {});
-    }
-    ws.status.setIcon(-1);
-    ws.status.fitParts();
-}
 
 }  // namespace
 
@@ -34,12 +25,11 @@ void restoreBackup(CommandContext& ws, const std::filesystem::path& storePath) {
 void restoreStartupCopy(CommandContext& ws, const std::filesystem::path& storePath) {
     UserInterface& ui = ws.ui;
     // The text view belongs to a node of the store being replaced.
-    ws.display.shownRecord = 0;
-    ws.display.suppressWriteBack = false;
+    ws.display.forgetShownNode();
 
     const RestoreOutcome outcome = restoreStartupCopies(ws.library, storePath);
     if (outcome != RestoreOutcome::CopyFailed) {
-        showNothing(ws);
+        ws.display.showNothing();
     }
     switch (outcome) {
         case RestoreOutcome::CopyFailed:
