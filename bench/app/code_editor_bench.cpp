@@ -74,6 +74,31 @@ void BM_Open50MbNode(benchmark::State& state) {
 }
 BENCHMARK(BM_Open50MbNode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// Leaving the node unedited for the root until the editor has painted again: the write-back
+// (which finds nothing to write), the component emptied and the root's short text shown.
+void BM_Leave50MbNode(benchmark::State& state) {
+    const fs::path dir = emptyDir("leave");
+    auto window = std::make_unique<MainWindow>(optionsFor(dir));
+    window->resize(900, 700);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    bench::RealisticSource source(19);
+    const std::string code = source.make(50 * 1024 * 1024);
+    window->session().library().addNode(0, "big", 2, code);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->session().tree().select(1);
+        QTest::qWait(4000);  // the big page, made in the background, is done
+        state.ResumeTiming();
+        window->session().tree().select(0);
+        window->editor()->repaint();
+    }
+}
+BENCHMARK(BM_Leave50MbNode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // The anchor: the same record read from the store, nothing shown.
 void BM_Read50MbRecord(benchmark::State& state) {
     const fs::path dir = emptyDir("read");
