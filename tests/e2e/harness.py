@@ -422,16 +422,17 @@ class Program:
                     return w
             return None
         window = wait_until(find, "a window titled " + title, timeout)
-        self.display.run("xdotool", "windowactivate", "--sync", window, check_rc=False)
-        wait_until(lambda: self.display.xdo("getactivewindow", check_rc=False) == [window],
-                   "the window %s to take the keys" % title)
+        self._activate(window, "the window %s" % title)
         return window
 
     def take_keys(self):
         """Gives the main window the focus and waits until it has it."""
-        self.display.run("xdotool", "windowactivate", "--sync", self.window, check_rc=False)
-        wait_until(lambda: self.display.xdo("getactivewindow", check_rc=False) == [self.window],
-                   "the main window to take the keys")
+        self._activate(self.window, "the main window")
+
+    def _activate(self, window, what):
+        self.display.run("xdotool", "windowactivate", "--sync", window, check_rc=False)
+        wait_until(lambda: self.display.xdo("getactivewindow", check_rc=False) == [window],
+                   what + " to take the keys")
 
     def open_window(self, title, act, tries=3, patience=15):
         """Does `act` on the main window until a window titled `title` opens, and returns it.
