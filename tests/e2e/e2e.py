@@ -6,6 +6,7 @@ closes it and checks the library with `codelark-cli tree` and the files beside t
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -1057,6 +1058,10 @@ def main():
     if name not in SESSIONS:
         print("unknown session " + name)
         return 2
+    # Every temporary folder of the session (program folders, homes, libraries of hundreds of
+    # megabytes) is made inside one, which goes when the session ends, passed or failed: what a
+    # failure leaves to look at is in the artifacts.
+    tempfile.tempdir = tempfile.mkdtemp(prefix="codelark-e2e-session-")
     display = Display(artifacts)
     try:
         SESSIONS[name](display)
@@ -1068,6 +1073,7 @@ def main():
         for program in PROGRAMS:
             program.kill()
         display.close()
+        shutil.rmtree(tempfile.tempdir, ignore_errors=True)
     print("passed: " + name)
     return 0
 
