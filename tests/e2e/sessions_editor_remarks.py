@@ -2,9 +2,7 @@
 green (the remark colour) can come from the remarks of its declarations, then a real program
 with remarks on its subroutine lines (screenshots to look at)."""
 from __main__ import new_program, session
-from harness import check
-
-from sessions_editor import real_source
+from harness import check, real_source
 
 # Declarations with remarks and nothing else that the editor shows green: no comment lines.
 DECLARATIONS = (".版本 2\n\n.程序集 窗口程序集1, , , 程序集的备注\n"
@@ -36,7 +34,7 @@ def code_editor_declaration_remarks(d):
     print("share of remark-green pixels in the text view: %.5f" % green)
     check(green > 0.001, "no remark coloured in the text view (share %.5f)" % green)
 
-    real = real_source("ebuild_run.txt", DECLARATIONS).decode("gb18030")
+    real = real_source("ebuild_run.txt", DECLARATIONS)
     d.set_clipboard(real.encode("utf-8"))
     d.key("shift+Tab")  # back to the tree, where Alt+0 pastes as a new node
     p.settle(0.3)
