@@ -59,6 +59,22 @@ def plain_copy_seconds(p):
     return time.monotonic() - started
 
 
+class MainWindowFirst(Exception):
+    def __init__(self, seconds):
+        super().__init__()
+        self.seconds = seconds
+
+
+def copies_whole_and_library_complete(p):
+    """The start-up copies equal the store byte for byte, and the closed library holds the root,
+    the imported folder and one node per file."""
+    for live, copy in (("Codelark.edb", "Codelark.edb.bak"), ("Codelark.edt", "Codelark.edt.bak")):
+        check(filecmp.cmp(p.file(live), p.file(copy), shallow=False),
+              "%s is not a whole copy of %s" % (copy, live))
+    p.close()
+    check(len(p.names()) == LIBRARY_MB + 2, "the library has %d nodes" % len(p.names()))
+
+
 @session
 def startup_copy_of_a_large_library_shows_progress(d):
     p = new_program(d)
@@ -73,12 +89,7 @@ def startup_copy_of_a_large_library_shows_progress(d):
         print("the disk copies the library in %.2f s: the copy's window may not be needed" %
               yardstick)
         p.start()
-        for live, copy in (("Codelark.edb", "Codelark.edb.bak"),
-                           ("Codelark.edt", "Codelark.edt.bak")):
-            check(filecmp.cmp(p.file(live), p.file(copy), shallow=False),
-                  "%s is not a whole copy of %s" % (copy, live))
-        p.close()
-        check(len(p.names()) == LIBRARY_MB + 2, "the library has %d nodes" % len(p.names()))
+        copies_whole_and_library_complete(p)
         return
 
     started = time.monotonic()
@@ -88,11 +99,22 @@ def startup_copy_of_a_large_library_shows_progress(d):
         for w in d.visible_windows(p.proc.pid):
             if d.window_name(w) == STARTUP_PROGRESS_TITLE:
                 return w
-        check(p._main_window() is None,
-              "the main window came without the copy's window, %.1f s after the launch" %
-              (time.monotonic() - started))
+        if p._main_window() is not None:
+            raise MainWindowFirst(time.monotonic() - started)
         return None
-    window = wait_until(progress_window, "the start-up copy's window", step=0.05)
+    try:
+        window = wait_until(progress_window, "the start-up copy's window", step=0.05)
+    except MainWindowFirst as first:
+        # A disk shared with other work copies at a speed that changes from one second to the
+        # next: the yardstick again tells whether the copy may have ended within half a second.
+        again = plain_copy_seconds(p)
+        check(again < 1.0, "the main window came without the copy's window, %.1f s after the "
+              "launch (the disk copies the library in %.2f s)" % (first.seconds, again))
+        print("the disk now copies the library in %.2f s: the copy's window may not be needed" %
+              again)
+        p.window = p._main_window()
+        copies_whole_and_library_complete(p)
+        return
     x, y, width, height = window_geometry(d, window)
     check(width < 600 and height < 200, "the copy's window is no small window: %dx%d" %
           (width, height))
@@ -113,12 +135,7 @@ def startup_copy_of_a_large_library_shows_progress(d):
     p.window = wait_until(p._main_window, "the main window")
     check(STARTUP_PROGRESS_TITLE not in [d.window_name(w) for w in d.visible_windows(p.proc.pid)],
           "the copy's window stays beside the main window")
-    for live, copy in (("Codelark.edb", "Codelark.edb.bak"), ("Codelark.edt", "Codelark.edt.bak")):
-        check(filecmp.cmp(p.file(live), p.file(copy), shallow=False),
-              "%s is not a whole copy of %s" % (copy, live))
     d.run("xdotool", "windowactivate", "--sync", p.window, check_rc=False)
     p.settle()
     d.screenshot("startup_copy_main_window")
-    p.close()
-    # The root, the imported folder and one node per file.
-    check(len(p.names()) == LIBRARY_MB + 2, "the library has %d nodes" % len(p.names()))
+    copies_whole_and_library_complete(p)
