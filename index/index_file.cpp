@@ -161,11 +161,10 @@ std::string gramBuildSettingsSql(std::string_view table) {
     // pending terms are mostly new whatever their budget: a small one keeps them in the cache,
     // and writing many small segments and merging them once costs less than looking terms up in
     // a large table (measured: 256 KB builds the code's table in about 55% of the time 8 MB
-    // takes). 1 MB, some twenty nodes of code a segment, leaves a quarter as many segments to
-    // merge as 256 KB, for a few more lookups out of the cache: about 6% less in all.
+    // takes; 128 KB and 1 MB each take some 5% longer than 256 KB).
     return "INSERT INTO " + t + "(" + t + ", rank) VALUES('automerge', 0); INSERT INTO " + t + "(" +
            t + ", rank) VALUES('crisismerge', 64); INSERT INTO " + t + "(" + t +
-           ", rank) VALUES('hashsize', 1048576)";
+           ", rank) VALUES('hashsize', 262144)";
 }
 
 std::string gramFinishSql(std::string_view table) {
