@@ -1,7 +1,7 @@
 #include "index/code_gram_builder.h"
 
+#include "index/gram_tokenizer.h"
 #include "index/index_file.h"
-#include "index/trigram_tokenizer.h"
 #include "library/sqlite_statement.h"
 
 namespace codelark::index {
@@ -55,7 +55,7 @@ void CodeGramBuilder::run() {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
     sqlite::Connection db = sqlite::open(path_, sqlite::OpenMode::ReadWriteCreate);
-    bool ok = db && registerTrigramTokenizer(db.get()) && sqlite::exec(db.get(), kBuildPragmas) &&
+    bool ok = db && registerGramTokenizer(db.get()) && sqlite::exec(db.get(), kBuildPragmas) &&
               sqlite::exec(db.get(), gramTableSql(table_).c_str()) &&
               sqlite::exec(db.get(), gramBuildSettingsSql(table_).c_str()) &&
               sqlite::exec(db.get(), "BEGIN");

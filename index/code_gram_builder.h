@@ -1,6 +1,6 @@
 #pragma once
-// Builds one part of the codes' trigram tables on a thread of its own, in a file of its own, while
-// the caller fills the rest of the index: the codes hold four fifths of all trigrams. The
+// Builds one part of the codes' gram tables on a thread of its own, in a file of its own, while
+// the caller fills the rest of the index: the codes hold four fifths of all grams. The
 // finished table is then taken over into the index file (IndexFile::finishBuild).
 
 #include <condition_variable>

@@ -2,14 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <array>
-#include <set>
 
+#include "index/gram_tokenizer.h"
 #include "index/pinyin.h"
-#include "index/trigram_tokenizer.h"
 #include "text/gb_text.h"
 
 namespace codelark::index {
@@ -17,7 +14,7 @@ namespace codelark::index {
 namespace {
 
 constexpr std::string_view kFormat = "codelark-search-index";
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 
 // The code's parts first, then the remark's and the name-and-code-start's tables.
 const std::vector<std::string>& gramTables() {
@@ -33,12 +30,12 @@ const std::vector<std::string>& gramTables() {
     return tables;
 }
 
-// The table that holds a node's trigrams of one of GramTexts' texts.
+// The table that holds a node's grams of one of GramTexts' texts.
 std::size_t gramTableOf(std::size_t text, std::int64_t id) {
     return text == 0 ? static_cast<std::size_t>(codeGramPart(id)) : kCodeGramParts + text - 1;
 }
-// More trigrams narrow the candidates less and less, and each costs a doclist read.
-constexpr std::size_t kMostTrigrams = 16;
+// More grams narrow the candidates less and less, and each costs a doclist read.
+constexpr std::size_t kMostGrams = 16;
 
 struct GramTexts {
     std::array<std::string, 3> utf8;
@@ -73,73 +70,7 @@ GramTexts gramTexts(const NodeTexts& t) {
     return g;
 }
 
-std::u32string codePoints(std::string_view utf8) {
-    std::u32string out;
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(s, i, length, c);
-        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
-    return out;
-}
-
-std::string toUtf8(std::u32string_view cps) {
-    std::string out;
-    for (const char32_t c : cps) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 }  // namespace
-
-/// An FTS5 query that every text holding `utf8Text` satisfies: some of its trigrams, each quoted,
-/// joined by AND. Empty when the text has fewer than three characters.
-std::string trigramQuery(std::string_view utf8Text) {
-    const std::u32string cps = codePoints(utf8Text);
-    if (cps.size() < 3) {
-        return {};
-    }
-    // Trigrams side by side cover every character; each costs a doclist read, and one that
-    // overlaps its neighbours narrows the candidates little more.
-    const std::size_t last = cps.size() - 3;
-    std::set<std::u32string> chosen;
-    for (std::size_t at = 0; at < last && chosen.size() + 1 < kMostTrigrams; at += 3) {
-        chosen.insert(cps.substr(at, 3));
-    }
-    chosen.insert(cps.substr(last, 3));
-    std::string query;
-    for (const std::u32string& gram : chosen) {
-        if (!query.empty()) {
-            query += " AND ";
-        }
-        query += '"';
-        for (const char c : toUtf8(gram)) {
-            query += c;
-            if (c == '"') {
-                query += '"';
-            }
-        }
-        query += '"';
-    }
-    return query;
-}
 
 int codeGramPart(std::int64_t id) {
     return static_cast<int>(((id % kCodeGramParts) + kCodeGramParts) % kCodeGramParts);
@@ -151,13 +82,13 @@ std::string codeGramTable(int part) {
 
 std::string gramTableSql(std::string_view table) {
     return "CREATE VIRTUAL TABLE " + std::string(table) +
-           " USING fts5(t, content='', columnsize=0, detail=none, tokenize='" + kTrigramTokenizer +
+           " USING fts5(t, content='', columnsize=0, detail=none, tokenize='" + kGramTokenizer +
            "')";
 }
 
 std::string gramBuildSettingsSql(std::string_view table) {
     const std::string t(table);
-    // The texts hold millions of distinct trigrams, most of them in a few nodes only, so the
+    // The texts hold millions of distinct grams, most of them in a few nodes only, so the
     // pending terms are mostly new whatever their budget: a small one keeps them in the cache,
     // and writing many small segments and merging them once costs less than looking terms up in
     // a large table (measured: 256 KB builds the code's table in about 55% of the time 8 MB
@@ -201,7 +132,7 @@ bool IndexFile::open(const std::filesystem::path& path) {
         return false;
     }
     db_ = sqlite::open(path, sqlite::OpenMode::ReadWrite);
-    if (!db_ || !registerTrigramTokenizer(db_.get()) ||
+    if (!db_ || !registerGramTokenizer(db_.get()) ||
         !sqlite::exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL")) {
         close();
         return false;
@@ -225,7 +156,7 @@ bool IndexFile::create(const std::filesystem::path& path) {
         std::filesystem::remove(file, ec);
     }
     db_ = sqlite::open(path, sqlite::OpenMode::ReadWriteCreate);
-    if (!db_ || !registerTrigramTokenizer(db_.get())) {
+    if (!db_ || !registerGramTokenizer(db_.get())) {
         db_.reset();
         return false;
     }
@@ -460,7 +391,7 @@ std::optional<std::vector<std::int64_t>> IndexFile::candidates(TextColumn column
     if (text::fromUtf8(utf8) != gbText) {
         return std::nullopt;
     }
-    const std::string query = trigramQuery(utf8);
+    const std::string query = gramQuery(utf8, kMostGrams);
     if (query.empty()) {
         return std::nullopt;
     }

@@ -1,13 +1,14 @@
 #pragma once
 // The search index file beside the library ("Codelark.edx" beside "Codelark.edb"): an SQLite
 // database holding, per node (keyed by its record id), the name, code and remark as stored, the
-// name's pinyin, and three FTS5 trigram indexes over the UTF-8 form of the code, the remark, and
-// the name joined to the start of the code (for hits that run from the name into the code).
+// name's pinyin, and FTS5 indexes of the grams (gram_tokenizer.h) of the UTF-8 form of the code,
+// the remark, and the name joined to the start of the code (for hits that run from the name into
+// the code).
 //
-// The trigram indexes keep no positions: they name the nodes whose text holds every trigram of a
-// text (ASCII letters folded to lower case, see trigram_tokenizer.h), a superset of the nodes that
-// hold the text itself, which the caller's own hit test then narrows down. A node whose texts do
-// not come back unchanged from UTF-8 (malformed bytes) is a candidate for every query.
+// The gram indexes keep no positions: they name the nodes whose text holds every gram of a text
+// (ASCII letters folded to lower case), a superset of the nodes that hold the text itself, which
+// the caller's own hit test then narrows down. A node whose texts do not come back unchanged from
+// UTF-8 (malformed bytes) is a candidate for every query.
 //
 // Everything here is derived from the store and may be thrown away: any failure reads as
 // "no answer", and damaged() tells that the file should be built anew.
@@ -40,11 +41,11 @@ enum class TextColumn { Code, Remark, NameAndCodeStart };
 /// column; a longer one leaves at least this many characters minus 100 inside the code alone.
 inline constexpr std::size_t kCodeStartChars = 128;
 
-/// The codes' trigrams are split by node id over this many tables, which a build fills each on a
+/// The codes' grams are split by node id over this many tables, which a build fills each on a
 /// thread of its own, in a file of its own (CodeGramBuilder): they hold four fifths of all
-/// trigrams, and a machine with two cores builds them in half the time.
+/// grams, and a machine with two cores builds them in half the time.
 inline constexpr int kCodeGramParts = 2;
-/// The table of the codes' trigrams that holds a node's.
+/// The table of the codes' grams that holds a node's.
 int codeGramPart(std::int64_t id);
 std::string codeGramTable(int part);
 /// Settings for a file being built: thrown away when the build does not finish, so no journal
@@ -52,7 +53,7 @@ std::string codeGramTable(int part);
 inline constexpr const char* kBuildPragmas =
     "PRAGMA page_size=8192; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
     "PRAGMA cache_size=-65536";
-/// Creates a trigram table.
+/// Creates a gram table.
 std::string gramTableSql(std::string_view table);
 /// While a table is filled from scratch its segments are merged once at the end, not along the
 /// way.
@@ -90,12 +91,12 @@ public:
     /// Puts a node's texts in (replacing what the index held for it); unchanged texts cost a read.
     bool put(std::int64_t id, const NodeTexts& texts);
     /// Puts a node in a file being built, which does not hold it yet. The UTF-8 code for its
-    /// trigram table goes to `code` (empty: no code), to be put in by a CodeGramBuilder.
+    /// gram table goes to `code` (empty: no code), to be put in by a CodeGramBuilder.
     bool add(std::int64_t id, const NodeTexts& texts, std::string& code);
-    /// Merges the trigram tables a build filled here (all but the codes'), while the
+    /// Merges the gram tables a build filled here (all but the codes'), while the
     /// CodeGramBuilders may still be busy with theirs.
     bool finishOwnTables();
-    /// Takes over the codes' trigram tables from finished CodeGramBuilders' files (one a part, in
+    /// Takes over the codes' gram tables from finished CodeGramBuilders' files (one a part, in
     /// part order): the end of a build.
     bool takeCodeGrams(const std::vector<std::filesystem::path>& codeGramFiles);
     bool remove(std::int64_t id);
