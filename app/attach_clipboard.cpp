@@ -31,12 +31,10 @@ CommandId commandOf(clipboard::ClipListCommand command) {
 
 void attachClipboardWidgets(WidgetSeams& seams) {
     AppSession& session = seams.session;
-    // The list's menu and keys run through the command table, like the tool bar's copy button.
+    // The list's menu and keys run their commands as the tool bar's copy button does.
     new clipboard::ClipListAdapter(
         &seams.clipList, session.clipArea(),
-        [&session](clipboard::ClipListCommand command) {
-            session.commands().run(commandOf(command));
-        },
+        [&session](clipboard::ClipListCommand command) { session.runCommand(commandOf(command)); },
         &seams.clipList);
 }
 

@@ -2,19 +2,15 @@
 
 #include "app/startup/app_session.h"
 #include "app/widget_seams.h"
-#include "search/run_search.h"
 #include "search/widgets/find_window_controller.h"
 
 namespace codelark::app {
 
 void attachSearchWidgets(WidgetSeams& seams) {
     AppSession& session = seams.session;
-    // The window's own button searches like find next does.
     auto* controller = new search::FindWindowController(
-        &seams.mainWindow, session.findOptions(), session.settings(), seams.ui, [&session] {
-            search::findAndShow(session.commandContext(), session.findOptions(),
-                                session.searchMatcher(), &session.findCandidates());
-        });
+        &seams.mainWindow, session.findOptions(), session.settings(), seams.ui,
+        [&session] { session.runCommand(CommandId::SearchFromFindWindow); });
     session.setFindWindow(controller);
     QObject::connect(controller, &QObject::destroyed,
                      [&session] { session.setFindWindow(nullptr); });

@@ -55,9 +55,9 @@ void MainWindow::buildWidgets() {
     setWindowIcon(images_->programIcon());
 
     menus_ = std::make_unique<CommandMenus>(
-        *images_, [this](CommandId command) { runCommand(command); }, this);
+        *images_, [this](CommandId command) { session_->runCommand(command); }, this);
     toolBar_ = new CommandToolBar(
-        *images_, *menus_, [this](CommandId command) { runCommand(command); }, this);
+        *images_, *menus_, [this](CommandId command) { session_->runCommand(command); }, this);
 
     treeModel_ = new TreeItemModel(session_->tree(), *images_, this);
     treeModel_->setLabelEditedHandler([this](int item, const std::string& text) {
@@ -69,10 +69,11 @@ void MainWindow::buildWidgets() {
     });
     tree_ = new CodeTreeView(session_->tree(), *treeModel_, this);
     tree_->setObjectName(QStringLiteral("树型框"));
-    connect(tree_, &CodeTreeView::commandRequested, this, &MainWindow::runCommand);
+    connect(tree_, &CodeTreeView::commandRequested, this,
+            [this](CommandId command) { session_->runCommand(command); });
     connect(tree_, &CodeTreeView::menuRequested, this, &MainWindow::showFileMenu);
     connect(tree_, &CodeTreeView::itemDoubleClicked, this,
-            [this] { runCommand(CommandId::AddNodeToClipArea); });
+            [this] { session_->runCommand(CommandId::AddNodeToClipArea); });
 
     splitter_ = new SplitterHandle(this);
     splitter_->setObjectName(QStringLiteral("分隔条"));
@@ -157,7 +158,7 @@ void MainWindow::start() {
     idleTimer_->setInterval(20);
     connect(idleTimer_, &QTimer::timeout, this, [this] {
         // Not while a command waits on a question in its own event loop.
-        if (commandsRunning_ > 0) {
+        if (commandOwnsLibrary()) {
             return;
         }
         if (!session_->runIdleWork()) {
@@ -165,6 +166,7 @@ void MainWindow::start() {
         }
     });
     scheduleIdleWork();
+    session_->onCommandEnded([this] { scheduleIdleWork(); });
 
     editPauseTimer_ = new QTimer(this);
     editPauseTimer_->setSingleShot(true);
@@ -180,16 +182,9 @@ void MainWindow::start() {
                 bringToFront();
             }
         });
-        connect(tray_, &TrayIcon::closeRequested, this, &MainWindow::closeWindow);
-    }
-}
-
-void MainWindow::runCommand(CommandId command) {
-    if (!session_->isClosed()) {
-        ++commandsRunning_;
-        session_->runCommand(command);
-        --commandsRunning_;
-        scheduleIdleWork();
+        // Closing from the tray is the exit command.
+        connect(tray_, &TrayIcon::closeRequested, this,
+                [this] { session_->runCommand(CommandId::Exit); });
     }
 }
 
@@ -197,10 +192,14 @@ void MainWindow::storeWriteProblem() {
     // Settled once the event that wrote (a rename, a selection change) has ended; a running
     // command settles it itself when it ends.
     QTimer::singleShot(0, this, [this] {
-        if (commandsRunning_ == 0 && session_) {
+        if (session_ && !commandOwnsLibrary()) {
             session_->settleStoreFaults();
         }
     });
+}
+
+bool MainWindow::commandOwnsLibrary() const {
+    return session_->isCommandRunning() || keepingResponsive_ > 0;
 }
 
 void MainWindow::scheduleIdleWork() {
@@ -230,7 +229,7 @@ void MainWindow::codeTyped() {
 
 void MainWindow::storeTyping() {
     // A command owns the library while it runs, also while it waits for an answer.
-    if (commandsRunning_ > 0) {
+    if (commandOwnsLibrary()) {
         editPauseTimer_->start();
         return;
     }

@@ -64,8 +64,8 @@ public:
     explicit MainWindow(MainWindowOptions options);
     ~MainWindow() override;
 
+    /// Every command runs through the session's runCommand, whatever input asks for it.
     AppSession& session() { return *session_; }
-    void runCommand(CommandId command);
     /// Shows the window if hidden, un-minimises it and brings it to the front.
     void bringToFront();
 
@@ -145,6 +145,9 @@ private:
     void showFileMenu(const QPoint& globalPos);
     void scheduleIdleWork();
     bool commandInProgress() const;
+    /// A command, or other work that keeps the window answering meanwhile, uses the library:
+    /// the typing's autosave and the idle work wait.
+    bool commandOwnsLibrary() const;
     void cancelOpenDialogs();
 
     MainWindowOptions options_;
@@ -165,7 +168,7 @@ private:
     QuickFindBox* quickFind_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     QTimer* editPauseTimer_ = nullptr;  // runs from the user's last keystroke in the text view
-    int commandsRunning_ = 0;
+    int keepingResponsive_ = 0;         // events are handled inside a long piece of work
 
     bool toolBarShown_ = true;
     bool statusBarShown_ = true;

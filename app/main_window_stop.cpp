@@ -71,7 +71,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool MainWindow::commandInProgress() const {
     // A nested event loop is a question or a dialog waiting for the user, inside some command.
-    return commandsRunning_ > 0 || busy_ > 0 || QThread::currentThread()->loopLevel() > 1;
+    return commandOwnsLibrary() || busy_ > 0 || QThread::currentThread()->loopLevel() > 1;
 }
 
 void MainWindow::cancelOpenDialogs() {

@@ -167,11 +167,11 @@ void MainWindow::setCurrentTab(int tab) {
 
 void MainWindow::keepResponsive() {
     // The running command owns the library: no idle work in between.
-    ++commandsRunning_;
+    ++keepingResponsive_;
     // A stoppable command reads the keys for Esc; its event filter drops the rest.
     QCoreApplication::processEvents(stoppable_ > 0 ? QEventLoop::AllEvents
                                                    : QEventLoop::ExcludeUserInputEvents);
-    --commandsRunning_;
+    --keepingResponsive_;
 }
 
 void MainWindow::setBusy(bool busy) {

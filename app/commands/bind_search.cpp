@@ -1,6 +1,7 @@
 #include "app/commands/command_bindings.h"
 #include "app/startup/app_session.h"
 #include "search/find_window.h"
+#include "search/run_search.h"
 
 namespace codelark::app {
 
@@ -27,6 +28,11 @@ void bindSearchCommands(CommandTable& table, AppSession& session) {
         search::FindWindow* window = session.findWindow();
         search::findNext(session.commandContext(), session.findOptions(), session.searchMatcher(),
                          window != nullptr ? *window : none, &session.findCandidates());
+    });
+    // The window's own button searches with what it shows, as find next does with a text.
+    table.bind(CommandId::SearchFromFindWindow, [&session] {
+        search::findAndShow(session.commandContext(), session.findOptions(),
+                            session.searchMatcher(), &session.findCandidates());
     });
 }
 

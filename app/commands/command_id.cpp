@@ -65,6 +65,7 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "ToggleStatusBar",
     "Find",
     "FindNext",
+    "SearchFromFindWindow",
     "RestoreBackup",
     "AboutRestore",
     "ManualBackup",

@@ -59,6 +59,7 @@ enum class CommandId : int {
     ToggleStatusBar,
     Find,
     FindNext,
+    SearchFromFindWindow,  // the find window's own search button
     RestoreBackup,
     AboutRestore,
     ManualBackup,

@@ -79,12 +79,19 @@ int AppSession::selectedRecord() const {
 }
 
 void AppSession::runCommand(CommandId command) {
+    if (closed_) {
+        return;
+    }
+    ++commandsRunning_;
     if (commandDepth_++ == 0) {
         commandRecord_ = selectedRecord();
     }
     commands_.run(command);
     if (--commandDepth_ == 0) {
         settleStoreFaults();
+    }
+    if (--commandsRunning_ == 0 && commandEnded_) {
+        commandEnded_();
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The objects that live for the whole run and the command router of the main window. The window
 // creates one AppSession, drives the start steps and the closing sequence through it, and runs
-// every menu item, key and tool-bar button through its command table.
+// every command, whatever input asks for it, through its runCommand.
 
 #include <functional>
 #include <memory>
@@ -75,9 +75,16 @@ public:
     void storeTyping();
     /// Stores the text view into the shown node now, as a selection change would.
     void storeEditedCode();
-    /// Runs a command through the command table; afterwards a failed or refused write of it is
-    /// settled, showing again the node that was selected when it began.
+    /// The one door into the commands: every key, menu item, tool-bar button, the clip list, the
+    /// find window's button and the tray icon run their command here. Nothing runs once the
+    /// session has closed. The command runs through the command table; afterwards a failed or
+    /// refused write of it is settled, showing again the node that was selected when it began,
+    /// and the handler given to onCommandEnded runs.
     void runCommand(CommandId command);
+    /// Whether a command is running (also while it waits for an answer in its own event loop).
+    bool isCommandRunning() const { return commandsRunning_ > 0; }
+    /// `handler` runs after each outermost command has ended (the window's idle work).
+    void onCommandEnded(std::function<void()> handler) { commandEnded_ = std::move(handler); }
     /// After a command or an event that may have written: a failed or refused write is reported
     /// and the tree and text view show again what the store holds. False when none was.
     bool settleStoreFaults();
@@ -158,6 +165,8 @@ private:
     bool closed_ = false;
     int problemRecord_ = -1;  // selected when a write first went wrong; -1 while none did
     int commandDepth_ = 0;
+    int commandsRunning_ = 0;  // also over the settling of the command's writes
+    std::function<void()> commandEnded_;
     int commandRecord_ = 0;  // selected when the running command began
 };
 

@@ -216,6 +216,29 @@ TEST_F(AppSessionTest, WindowCommands) {
     EXPECT_EQ(window.openedDirectories, std::vector<fs::path>{dir.path()});
 }
 
+// The one door: the command counts as running while it waits on its question, the window hears
+// when the outermost one has ended, and once the session has closed nothing runs.
+TEST_F(AppSessionTest, RunCommandIsTheDoorIntoEveryCommand) {
+    auto session = start();
+    std::vector<std::string> seen;
+    session->onCommandEnded([&] { seen.push_back("ended"); });
+    session->commands().bind(CommandId::About, [&] {
+        seen.push_back(session->isCommandRunning() ? "About running" : "About idle");
+        session->runCommand(CommandId::KeepOnTop);
+    });
+    session->runCommand(CommandId::About);
+    EXPECT_EQ(seen, (std::vector<std::string>{"About running", "ended"}));
+    EXPECT_FALSE(session->isCommandRunning());
+    EXPECT_TRUE(window.layout.keptOnTop);
+
+    session->closeDown(window.layout);
+    seen.clear();
+    session->runCommand(CommandId::About);
+    session->runCommand(CommandId::KeepOnTop);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(window.layout.keptOnTop);
+}
+
 TEST_F(AppSessionTest, AboutTextBeginsWithItsFixedParagraphAndNamesTheLibraryFolder) {
     const std::string about = aboutText(dir.path());
     const std::string first =

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -190,6 +191,43 @@ private slots:
         for (int i = 1; i < tree.count(); ++i) {
             QCOMPARE(library.readItemField(i, kFieldParent), std::to_string(tree.parentOf(i)));
         }
+    }
+
+    // The clip list's keys go through the same door as the tree's: nothing once the window has
+    // closed, and the window's idle work afterwards.
+    void theClipListRunsItsCommandsThroughTheWindowsDoor() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = run.open();
+        QTRY_VERIFY(!w->session().hasIdleWork());  // the start's own
+        CodeLibrary& library = w->session().library();
+        TreeModel& tree = w->session().tree();
+        {
+            CodeLibrary::Command command(library);
+            library.addNode(0, "A", 1);
+            library.addNode(1, "a", 2);
+            library.addNode(0, "B", 1);
+            for (int i = 0; i < kParentPositionsPerPass + 50; ++i) {
+                library.addNode(3, "b", 2);
+            }
+        }
+        library.syncParentLinks();
+        // A move made behind the window's back leaves its parent positions for later.
+        tree.select(2);
+        w->session().commands().run(CommandId::MoveLeft);
+        QVERIFY(w->session().hasIdleWork());
+        QTest::qWait(100);
+        QVERIFY(w->session().hasIdleWork());
+        clipboard::ClipArea& clips = w->session().clipArea();
+        clips.append(std::vector<clipboard::ClipEntry>{{"A", 1}, {"B", 3}});
+        QTest::keyClick(w->clipList(), Qt::Key_1);
+        QVERIFY(clips.isSelected(0) && clips.isSelected(1));
+        QTRY_VERIFY(!w->session().hasIdleWork());
+
+        w->close();
+        QVERIFY(w->session().isClosed());
+        QTest::keyClick(w->clipList(), Qt::Key_2);
+        QVERIFY(clips.isSelected(0) && clips.isSelected(1));
     }
 
     void menuIsBuiltFromItsTable() {

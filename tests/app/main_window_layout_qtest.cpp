@@ -41,11 +41,11 @@ private slots:
         QCOMPARE(w->statusStrip()->geometry().bottom(), w->height() - 1);
 
         // Hiding the tool bar moves the band up to the top edge.
-        w->runCommand(CommandId::ToggleToolBar);
+        w->session().runCommand(CommandId::ToggleToolBar);
         QVERIFY(!w->menus().action(CommandId::ToggleToolBar)->isChecked());
         QCOMPARE(w->treeView()->geometry(), QRect(0, 0, 180, a + t));
         QCOMPARE(w->splitter()->geometry().top(), 0);
-        w->runCommand(CommandId::ToggleStatusBar);
+        w->session().runCommand(CommandId::ToggleStatusBar);
         QVERIFY(!w->menus().action(CommandId::ToggleStatusBar)->isChecked());
         QCOMPARE(w->tabs()->geometry().height(), w->height());
 
@@ -79,9 +79,9 @@ private slots:
         testing::WindowRun run(dir.path());
         {
             auto w = run.open();
-            w->runCommand(CommandId::ToggleToolBar);
-            w->runCommand(CommandId::ToggleStatusBar);
-            w->runCommand(CommandId::KeepOnTop);
+            w->session().runCommand(CommandId::ToggleToolBar);
+            w->session().runCommand(CommandId::ToggleStatusBar);
+            w->session().runCommand(CommandId::KeepOnTop);
             QVERIFY(w->toolBar()->buttonAction(26)->isChecked());
             QVERIFY(w->menus().action(CommandId::KeepOnTop)->isChecked());
             QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);

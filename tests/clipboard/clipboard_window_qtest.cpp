@@ -86,7 +86,7 @@ private slots:
         clipboard()->setMimeData(data);
         QCOMPARE(window_->clipboardText(), std::string());
 
-        window_->runCommand(app::CommandId::PasteAsNewAuto);
+        window_->session().runCommand(app::CommandId::PasteAsNewAuto);
         QCOMPARE(window_->session().tree().count(), 1);
         QCOMPARE(utf8(window_->session().status().text(2)),
                  std::string("剪辑板为空，不能粘贴为新建项目！"));
@@ -94,7 +94,7 @@ private slots:
 
     void pastedNodeKeepsTheTextWithCrlf() {
         clipboard()->setText(QString::fromUtf8(".子程序 甲, 整数型\n返回 (1)\n"));
-        window_->runCommand(app::CommandId::PasteAsNewAuto);
+        window_->session().runCommand(app::CommandId::PasteAsNewAuto);
         app::AppSession& session = window_->session();
         QCOMPARE(session.tree().count(), 2);
         QCOMPARE(utf8(session.library().readItemField(1, kFieldCode)),
@@ -104,10 +104,10 @@ private slots:
     void clipListKeysReachTheClipArea() {
         app::AppSession& session = window_->session();
         clipboard()->setText(QString::fromUtf8(".子程序 甲\r\n.子程序 乙\r\n"));
-        window_->runCommand(app::CommandId::BatchPasteSubroutines);
+        window_->session().runCommand(app::CommandId::BatchPasteSubroutines);
         session.tree().select(0);
         runner_->answers = {Answer::Yes};
-        window_->runCommand(app::CommandId::AddToClipArea);
+        window_->session().runCommand(app::CommandId::AddToClipArea);
         QListWidget* list = window_->clipList();
         QCOMPARE(list->count(), 2);
         QCOMPARE(window_->tabs()->currentIndex(), 2);
