@@ -32,9 +32,12 @@
 namespace codelark::app {
 
 MainWindow::MainWindow(MainWindowOptions options)
-    : QWidget(nullptr), options_(std::move(options)), images_(std::make_unique<ImageList>()) {
+    : QWidget(nullptr),
+      options_(std::move(options)),
+      images_(std::make_unique<ImageList>()),
+      ui_(std::make_unique<WindowUserInterface>(*this, std::move(options_.messageBox))) {
     session_ = std::make_unique<AppSession>(
-        options_.paths, *this, *this,
+        options_.paths, *ui_, *this,
         options_.preloader ? options_.preloader->take() : std::unique_ptr<OpenedLibrary>());
     options_.preloader.reset();
     buildWidgets();
@@ -86,7 +89,7 @@ void MainWindow::buildWidgets() {
     tabs_->setObjectName(QStringLiteral("选择夹"));
     editor_ = new CodeEditor(tabs_);
     editor_->setObjectName(QStringLiteral("编辑框"));
-    editor_->setBreather([this] { keepResponsive(); });
+    editor_->setBreather([this] { ui_->keepResponsive(); });
     pageView_ = new PageView(options_.paths.pagePath, tabs_);
     pageView_->setObjectName(QStringLiteral("网页框"));
     clipList_ = new QListWidget(tabs_);
@@ -104,7 +107,7 @@ void MainWindow::buildWidgets() {
     tabs_->addTab(pageView_, dialogs::toQString(GB("网页显示")));
     tabs_->addTab(clipList_, dialogs::toQString(GB("剪辑区")));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (settingTab_ == 0) {
+        if (!ui_->settingTab()) {
             session_->tabChosen(tab);
         }
     });
@@ -123,8 +126,9 @@ void MainWindow::buildWidgets() {
 
     status_ = new StatusStrip(*images_, this);
     status_->setObjectName(QStringLiteral("状态条"));
+    ui_->attach({.status = status_, .editor = editor_, .tree = tree_, .tabs = tabs_});
 
-    WidgetSeams seams{*this, *tabs_, *clipList_, *session_, *this};
+    WidgetSeams seams{*this, *tabs_, *clipList_, *session_, *ui_};
     attachClipboardWidgets(seams);
     attachSearchWidgets(seams);
     attachDialogWidgets(seams);
@@ -199,7 +203,7 @@ void MainWindow::storeWriteProblem() {
 }
 
 bool MainWindow::commandOwnsLibrary() const {
-    return session_->isCommandRunning() || keepingResponsive_ > 0;
+    return session_->isCommandRunning() || ui_->keepingResponsive();
 }
 
 void MainWindow::scheduleIdleWork() {
@@ -218,7 +222,7 @@ void MainWindow::restoreEditorZoom() {
 
 void MainWindow::codeTyped() {
     // The display shows what it fills in itself, page and all.
-    if (fillingEditor_ > 0) {
+    if (ui_->fillingCode()) {
         return;
     }
     session_->codeTyped();

@@ -1,10 +1,10 @@
 #pragma once
 // The main window: tool bar, tree view, splitter, the tabs "文本显示", "网页显示" and "剪辑区"
-// (edit box, web view, clip list) and the status bar. It is the Qt side of the program's
-// UserInterface and WindowControls; everything it does beyond showing goes through its AppSession.
+// (edit box, web view, clip list) and the status bar. It builds and wires the widgets, shows
+// the program's UserInterface through a WindowUserInterface on them and is the Qt side of
+// WindowControls; everything it does beyond showing goes through its AppSession.
 // Creating it runs the start steps; closing it (or destroying it) runs the closing sequence.
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "app/layout/window_layout.h"
 #include "app/startup/library_preload.h"
 #include "app/startup/program_paths.h"
-#include "library/user_interface.h"
+#include "app/window_user_interface.h"
 
 class QListWidget;
 class QTabWidget;
@@ -43,15 +43,14 @@ struct MainWindowOptions {
     /// the second answer counts).
     std::function<bool()> ctrlHeld;
     /// Shows a message box; by default a modal QMessageBox without owner.
-    std::function<Answer(std::string_view text, MessageButtons buttons, MessageIcon icon)>
-        messageBox;
+    MessageBoxFunction messageBox;
     /// Put an icon into the notification area (when the desktop has one).
     bool trayIcon = true;
     /// Opens the library while the rest starts; without it the window opens the library itself.
     std::unique_ptr<LibraryPreloader> preloader;
 };
 
-class MainWindow final : public QWidget, public UserInterface, public WindowControls {
+class MainWindow final : public QWidget, public WindowControls {
     Q_OBJECT
 
 public:
@@ -66,6 +65,8 @@ public:
 
     /// Every command runs through the session's runCommand, whatever input asks for it.
     AppSession& session() { return *session_; }
+    /// What the commands show and ask through.
+    WindowUserInterface& ui() { return *ui_; }
     /// Shows the window if hidden, un-minimises it and brings it to the front.
     void bringToFront();
 
@@ -82,27 +83,6 @@ public:
     SplitterHandle* splitter() const { return splitter_; }
     TrayIcon* trayIcon() const { return tray_; }
     const ImageList& images() const { return *images_; }
-
-    // UserInterface
-    Answer ask(std::string_view text, MessageButtons buttons, MessageIcon icon) override;
-    void showMessage(std::string_view text, MessageIcon icon) override;
-    void setStatusText(int part, std::string_view text) override;
-    void setStatusIcon(int image) override;
-    void setStatusWidths(const std::array<int, 3>& widths) override;
-    std::string clipboardText() override;
-    void setClipboardText(std::string_view text) override;
-    std::string codeText() override;
-    void setCodeText(std::string text) override;
-    void showCodeSpan(std::size_t offset, std::size_t length) override;
-    void setLabelEditingEnabled(bool enabled) override;
-    void startLabelEdit(int itemIndex) override;
-    void focusTree() override;
-    void setCurrentTab(int tab) override;
-    void setBusy(bool busy) override;
-    void keepResponsive() override;
-    void showProgress(std::size_t done, std::size_t total) override;
-    void setStoppable(bool stoppable) override;
-    bool stopRequested() override;
 
     /// Closes the window as the user would, once the command in progress has ended: asked by
     /// the system (a stop signal, the end of the desktop session). A running search stops, open
@@ -130,7 +110,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWidgets();
@@ -152,6 +131,7 @@ private:
 
     MainWindowOptions options_;
     std::unique_ptr<ImageList> images_;
+    std::unique_ptr<WindowUserInterface> ui_;  // before the session, which shows through it
     std::unique_ptr<AppSession> session_;
     std::unique_ptr<CommandMenus> menus_;
 
@@ -168,19 +148,11 @@ private:
     QuickFindBox* quickFind_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     QTimer* editPauseTimer_ = nullptr;  // runs from the user's last keystroke in the text view
-    int keepingResponsive_ = 0;         // events are handled inside a long piece of work
 
     bool toolBarShown_ = true;
     bool statusBarShown_ = true;
     bool keptOnTop_ = false;
     int splitterLeft_ = kFormSplitterLeft;
-    int settingTab_ = 0;     // the tab is being set from code, not by the user
-    int fillingEditor_ = 0;  // the text view is being filled from code, not typed into
-    int busy_ = 0;
-    QElapsedTimer busySince_;  // since the busy cursor came up
-    int stoppable_ = 0;
-    bool stopRequested_ = false;
-    bool closeRequested_ = false;
     int closingFromCode_ = 0;
     QTimer* closeTimer_ = nullptr;
     /// The outer frame asked for before the window manager told the frame's size.

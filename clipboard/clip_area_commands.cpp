@@ -115,7 +115,7 @@ void removeClipEntries(ClipArea& clips) {
     clips.removeSelected();
 }
 
-void clearClipArea(UserInterface& ui, ClipArea& clips) {
+void clearClipArea(MessageBoxes& ui, ClipArea& clips) {
     const Answer answer = ui.ask(GB("您确定要清空列表吗？（清空列表不会导致对应记录被删除）"),
                                  MessageButtons::OkCancel, MessageIcon::Question);
     if (answer == Answer::Ok) {

@@ -21,7 +21,7 @@ std::string clipEntryCode(RecordStore& store, const ClipEntry& entry);
 
 void removeClipEntries(ClipArea& clips);
 /// Removes every entry after the user confirmed.
-void clearClipArea(UserInterface& ui, ClipArea& clips);
+void clearClipArea(MessageBoxes& ui, ClipArea& clips);
 void selectClipEntries(ClipArea& clips, ClipSelection mode);
 
 }  // namespace codelark::clipboard

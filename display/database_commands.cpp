@@ -51,7 +51,7 @@ void restoreStartupCopy(CommandContext& ws, const std::filesystem::path& storePa
     }
 }
 
-void explainRestore(UserInterface& ui) {
+void explainRestore(MessageBoxes& ui) {
     const std::string text =
         GB("程序在启动前会自动创建一份数据库的副本，如果您后悔本次启动后的操作，"
            "那么可使用自动恢复功能将先前备份的数据库覆盖为默认数据库。") +
@@ -67,7 +67,7 @@ void explainRestore(UserInterface& ui) {
     ui.showMessage(text, MessageIcon::Information);
 }
 
-void explainManualBackup(UserInterface& ui) {
+void explainManualBackup(MessageBoxes& ui) {
     const std::string text =
         GB("本程序使用的数据库文件包含两个，一个是“.edb”，一个是“.edt”，在任何时候这两个文件的"
            "名称都必须相同（仅是扩展名不同），程序才能正常读取数据。") +

@@ -16,8 +16,8 @@ void restoreBackup(CommandContext& ws, const std::filesystem::path& storePath);
 /// The same without the question, for the start that found the store damaged.
 void restoreStartupCopy(CommandContext& ws, const std::filesystem::path& storePath);
 /// The four paragraphs about the automatic restore.
-void explainRestore(UserInterface& ui);
+void explainRestore(MessageBoxes& ui);
 /// The three paragraphs about backing up by hand.
-void explainManualBackup(UserInterface& ui);
+void explainManualBackup(MessageBoxes& ui);
 
 }  // namespace codelark

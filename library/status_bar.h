@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "library/user_interface.h"
+#include "library/status_bar_view.h"
 
 namespace codelark {
 
 class StatusBar final {
 public:
-    explicit StatusBar(UserInterface& ui) : ui_(ui) {}
+    explicit StatusBar(StatusBarView& ui) : ui_(ui) {}
 
     void setText(int part, std::string_view text);
     const std::string& text(int part) const { return texts_.at(static_cast<std::size_t>(part)); }
@@ -27,7 +27,7 @@ public:
     void showMessage(std::string_view text);
 
 private:
-    UserInterface& ui_;
+    StatusBarView& ui_;
     std::array<std::string, 3> texts_;
 };
 

@@ -37,7 +37,7 @@ QPushButton* makeButton(const QString& caption, const char* name, QWidget* paren
 }  // namespace
 
 TextInputDialog::TextInputDialog(const TextInputRequest& request, FileChooser& files,
-                                 UserInterface& ui, QWidget* owner)
+                                 MessageBoxes& ui, QWidget* owner)
     : QDialog(owner),
       files_(files),
       ui_(ui),

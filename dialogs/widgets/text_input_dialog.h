@@ -8,7 +8,7 @@
 #include "dialogs/file_chooser.h"
 #include "dialogs/text_input.h"
 #include "dialogs/text_input_layout.h"
-#include "library/user_interface.h"
+#include "library/message_boxes.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -22,7 +22,7 @@ class TextInputDialog final : public QDialog {
 public:
     /// Builds the window from `request`; messages and questions go through `ui`, file dialogs
     /// through `files`.
-    TextInputDialog(const TextInputRequest& request, FileChooser& files, UserInterface& ui,
+    TextInputDialog(const TextInputRequest& request, FileChooser& files, MessageBoxes& ui,
                     QWidget* owner);
 
     bool confirmed() const { return confirmed_; }
@@ -54,7 +54,7 @@ private:
     void setInputText(std::string_view gb);
 
     FileChooser& files_;
-    UserInterface& ui_;
+    MessageBoxes& ui_;
     std::string prompt_;
     bool chooseFileMode_ = false;
     bool confirmed_ = false;

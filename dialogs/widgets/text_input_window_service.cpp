@@ -7,7 +7,7 @@
 namespace codelark::dialogs {
 
 TextInputWindowService::TextInputWindowService(QWidget* mainWindow, FileChooser& files,
-                                               UserInterface& ui)
+                                               MessageBoxes& ui)
     : mainWindow_(mainWindow), files_(files), ui_(ui) {}
 
 TextInputWindowService::~TextInputWindowService() {

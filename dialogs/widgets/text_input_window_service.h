@@ -8,7 +8,7 @@
 
 #include "dialogs/file_chooser.h"
 #include "dialogs/text_input.h"
-#include "library/user_interface.h"
+#include "library/message_boxes.h"
 
 namespace codelark::dialogs {
 
@@ -17,7 +17,7 @@ class TextInputDialog;
 class TextInputWindowService final : public TextInputService {
 public:
     /// `mainWindow` is the owner a request may name; it may be null or go away.
-    TextInputWindowService(QWidget* mainWindow, FileChooser& files, UserInterface& ui);
+    TextInputWindowService(QWidget* mainWindow, FileChooser& files, MessageBoxes& ui);
     ~TextInputWindowService() override;
     TextInputWindowService(const TextInputWindowService&) = delete;
     TextInputWindowService& operator=(const TextInputWindowService&) = delete;
@@ -33,7 +33,7 @@ protected:
 private:
     QPointer<QWidget> mainWindow_;
     FileChooser& files_;
-    UserInterface& ui_;
+    MessageBoxes& ui_;
     QPointer<TextInputDialog> window_;
     std::string resultText_;
 };

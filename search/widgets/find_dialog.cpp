@@ -28,7 +28,7 @@ void label(const QString& caption, int x, int y, QWidget* parent) {
 
 }  // namespace
 
-FindDialog::FindDialog(FindOptions& options, SettingsFile& settings, UserInterface& ui,
+FindDialog::FindDialog(FindOptions& options, SettingsFile& settings, MessageBoxes& ui,
                        std::function<void()> runSearch, QWidget* owner)
     : QDialog(owner),
       options_(options),

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "library/message_boxes.h"
 #include "library/settings_file.h"
-#include "library/user_interface.h"
 #include "search/find_options.h"
 
 class QCheckBox;
@@ -24,7 +24,7 @@ class FindDialog final : public QDialog {
 
 public:
     /// `runSearch` runs one search with the options as they are at that moment.
-    FindDialog(FindOptions& options, SettingsFile& settings, UserInterface& ui,
+    FindDialog(FindOptions& options, SettingsFile& settings, MessageBoxes& ui,
                std::function<void()> runSearch, QWidget* owner);
 
     /// However the window ends (close box, Esc), the options go to the settings file first.
@@ -41,7 +41,7 @@ private:
 
     FindOptions& options_;
     SettingsFile& settings_;
-    UserInterface& ui_;
+    MessageBoxes& ui_;
     std::function<void()> runSearch_;
 
     QCheckBox* names_ = nullptr;

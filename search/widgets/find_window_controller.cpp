@@ -5,7 +5,7 @@
 namespace codelark::search {
 
 FindWindowController::FindWindowController(QWidget* mainWindow, FindOptions& options,
-                                           SettingsFile& settings, UserInterface& ui,
+                                           SettingsFile& settings, MessageBoxes& ui,
                                            std::function<void()> runSearch)
     : QObject(mainWindow),
       mainWindow_(mainWindow),

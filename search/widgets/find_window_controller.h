@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "library/message_boxes.h"
 #include "library/settings_file.h"
-#include "library/user_interface.h"
 #include "search/find_options.h"
 #include "search/find_window.h"
 
@@ -22,7 +22,7 @@ class FindWindowController final : public QObject, public FindWindow {
 public:
     /// `runSearch` runs one search with the current options; the window is owned by `mainWindow`.
     FindWindowController(QWidget* mainWindow, FindOptions& options, SettingsFile& settings,
-                         UserInterface& ui, std::function<void()> runSearch);
+                         MessageBoxes& ui, std::function<void()> runSearch);
     ~FindWindowController() override;
 
     void openFindDialog() override;
@@ -40,7 +40,7 @@ private:
     QPointer<QWidget> mainWindow_;
     FindOptions& options_;
     SettingsFile& settings_;
-    UserInterface& ui_;
+    MessageBoxes& ui_;
     std::function<void()> runSearch_;
     QPointer<FindDialog> dialog_;
 };

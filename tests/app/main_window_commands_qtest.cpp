@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(w->tabs()->currentIndex(), 2);
         QCOMPARE(run.setting(keys::tabSection(), keys::currentItem()), std::string("2"));
         // Set from code (as adding to the clip area does), nothing is stored.
-        w->setCurrentTab(0);
+        w->ui().setCurrentTab(0);
         QCOMPARE(run.setting(keys::tabSection(), keys::currentItem()), std::string("2"));
     }
 

@@ -103,13 +103,13 @@ private slots:
         testing::WindowRun run(dir.path());
         auto w = run.open();
         StatusStrip* status = w->statusStrip();
-        w->setBusy(true);
-        w->showProgress(1, 4);
+        w->ui().setBusy(true);
+        w->ui().showProgress(1, 4);
         QVERIFY(!status->progressShown());  // a short command shows no bar
         QTest::qWait(550);
-        w->showProgress(1, 4);
+        w->ui().showProgress(1, 4);
         QVERIFY(status->progressShown());
-        w->setBusy(false);
+        w->ui().setBusy(false);
         QVERIFY(!status->progressShown());
         w->close();
     }
@@ -217,12 +217,12 @@ private slots:
         testing::WindowRun run(dir.path());
         auto w = run.open();
         QApplication::clipboard()->setText(qs("甲\n乙\r\n丙"));
-        QCOMPARE(w->clipboardText(), gb("甲\r\n乙\r\n丙"));
+        QCOMPARE(w->ui().clipboardText(), gb("甲\r\n乙\r\n丙"));
         // Going out, line ends stay CR LF, as the development environment reads them.
-        w->setClipboardText(gb("中\r\n文\n"));
+        w->ui().setClipboardText(gb("中\r\n文\n"));
         QCOMPARE(QApplication::clipboard()->text(), qs("中\r\n文\r\n"));
         QApplication::clipboard()->clear();
-        QCOMPARE(w->clipboardText(), std::string());
+        QCOMPARE(w->ui().clipboardText(), std::string());
     }
 
     void closingWritesThePendingEdit() {

@@ -67,14 +67,14 @@ private slots:
     }
 
     void textGoesOutWithCrlf() {
-        window_->setClipboardText(gb("甲\r\n乙\r\n"));
+        window_->ui().setClipboardText(gb("甲\r\n乙\r\n"));
         QCOMPARE(clipboard()->text(), QString::fromUtf8("甲\r\n乙\r\n"));
     }
 
     void textOutsideGbkSurvivesPasteAndCopy() {
         const QString original = QString::fromUtf8(kOutsideGbk) + "\r\n";
         clipboard()->setText(original);
-        window_->setClipboardText(window_->clipboardText());
+        window_->ui().setClipboardText(window_->ui().clipboardText());
         QCOMPARE(clipboard()->text(), original);
     }
 

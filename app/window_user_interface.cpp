@@ -1,6 +1,4 @@
-// MainWindow as the program's UserInterface: message boxes, status bar, clipboard, text view,
-// label editing, tabs and the busy cursor. Texts cross here between GB18030 with CR LF and the
-// widgets' UTF-16 with LF.
+// WindowUserInterface's messages, status bar, clipboard, text view, label editing and tabs.
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,8 +9,8 @@
 
 #include "app/code_editor.h"
 #include "app/code_tree_view.h"
-#include "app/main_window.h"
 #include "app/status_strip.h"
+#include "app/window_user_interface.h"
 #include "dialogs/widgets/qt_text.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
@@ -75,18 +73,21 @@ Answer answerOf(int button) {
 
 }  // namespace
 
-Answer MainWindow::ask(std::string_view text, MessageButtons buttons, MessageIcon icon) {
+WindowUserInterface::WindowUserInterface(const QWidget& window, MessageBoxFunction messageBox)
+    : window_(window), messageBox_(std::move(messageBox)) {}
+
+Answer WindowUserInterface::ask(std::string_view text, MessageButtons buttons, MessageIcon icon) {
     // The program is on its way out: nobody is there to answer.
     if (closeRequested_) {
         return buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
     }
-    if (options_.messageBox) {
-        return options_.messageBox(text, buttons, icon);
+    if (messageBox_) {
+        return messageBox_(text, buttons, icon);
     }
     QMessageBox box(boxIcon(icon), dialogs::toQString(GB("信息：")), fromProgramText(text),
                     boxButtons(buttons), nullptr);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowIcon(windowIcon());
+    box.setWindowIcon(window_.windowIcon());
     // A short text makes a narrow box, and the window manager cuts its title down to "信…":
     // room for the title beside the frame's icon and buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -97,29 +98,29 @@ Answer MainWindow::ask(std::string_view text, MessageButtons buttons, MessageIco
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    if (keptOnTop_) {
+    if (window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     return answerOf(box.exec());
 }
 
-void MainWindow::showMessage(std::string_view text, MessageIcon icon) {
+void WindowUserInterface::showMessage(std::string_view text, MessageIcon icon) {
     ask(text, MessageButtons::Ok, icon);
 }
 
-void MainWindow::setStatusText(int part, std::string_view text) {
-    status_->setText(part, dialogs::toQString(text));
+void WindowUserInterface::setStatusText(int part, std::string_view text) {
+    widgets_.status->setText(part, dialogs::toQString(text));
 }
 
-void MainWindow::setStatusIcon(int image) {
-    status_->setIcon(image);
+void WindowUserInterface::setStatusIcon(int image) {
+    widgets_.status->setIcon(image);
 }
 
-void MainWindow::setStatusWidths(const std::array<int, 3>& widths) {
-    status_->setWidths(widths);
+void WindowUserInterface::setStatusWidths(const std::array<int, 3>& widths) {
+    widgets_.status->setWidths(widths);
 }
 
-std::string MainWindow::clipboardText() {
+std::string WindowUserInterface::clipboardText() {
     const QString text = QApplication::clipboard()->text();
     // A long text took a while to come over; converting it takes another.
     if (text.size() > kLongText) {
@@ -128,68 +129,41 @@ std::string MainWindow::clipboardText() {
     return toProgramText(text);
 }
 
-void MainWindow::setClipboardText(std::string_view text) {
+void WindowUserInterface::setClipboardText(std::string_view text) {
     // The IDE reads CR LF line ends; the stored text goes out as it is kept.
     QApplication::clipboard()->setText(dialogs::toQString(text::toCrlf(text)));
 }
 
-std::string MainWindow::codeText() {
-    return editor_->codeText();
+std::string WindowUserInterface::codeText() {
+    return widgets_.editor->codeText();
 }
 
-void MainWindow::setCodeText(std::string text) {
-    ++fillingEditor_;
-    editor_->setCodeText(std::move(text));
-    --fillingEditor_;
+void WindowUserInterface::setCodeText(std::string text) {
+    ++fillingCode_;
+    widgets_.editor->setCodeText(std::move(text));
+    --fillingCode_;
 }
 
-void MainWindow::showCodeSpan(std::size_t offset, std::size_t length) {
-    editor_->selectCodeBytes(offset, length);
+void WindowUserInterface::showCodeSpan(std::size_t offset, std::size_t length) {
+    widgets_.editor->selectCodeBytes(offset, length);
 }
 
-void MainWindow::setLabelEditingEnabled(bool enabled) {
-    tree_->setLabelEditingEnabled(enabled);
+void WindowUserInterface::setLabelEditingEnabled(bool enabled) {
+    widgets_.tree->setLabelEditingEnabled(enabled);
 }
 
-void MainWindow::startLabelEdit(int itemIndex) {
-    tree_->startLabelEdit(itemIndex);
+void WindowUserInterface::startLabelEdit(int itemIndex) {
+    widgets_.tree->startLabelEdit(itemIndex);
 }
 
-void MainWindow::focusTree() {
-    tree_->setFocus();
+void WindowUserInterface::focusTree() {
+    widgets_.tree->setFocus();
 }
 
-void MainWindow::setCurrentTab(int tab) {
+void WindowUserInterface::setCurrentTab(int tab) {
     ++settingTab_;
-    tabs_->setCurrentIndex(tab);
+    widgets_.tabs->setCurrentIndex(tab);
     --settingTab_;
-}
-
-void MainWindow::keepResponsive() {
-    // The running command owns the library: no idle work in between.
-    ++keepingResponsive_;
-    // A stoppable command reads the keys for Esc; its event filter drops the rest.
-    QCoreApplication::processEvents(stoppable_ > 0 ? QEventLoop::AllEvents
-                                                   : QEventLoop::ExcludeUserInputEvents);
-    --keepingResponsive_;
-}
-
-void MainWindow::setBusy(bool busy) {
-    if (busy) {
-        if (busy_++ == 0) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            busySince_.start();
-        }
-    } else if (busy_ > 0 && --busy_ == 0) {
-        QApplication::restoreOverrideCursor();
-        status_->clearProgress();
-    }
-}
-
-void MainWindow::showProgress(std::size_t done, std::size_t total) {
-    if (busy_ > 0 && busySince_.elapsed() >= kShowProgressAfterMs) {
-        status_->setProgress(done, total);
-    }
 }
 
 }  // namespace codelark::app
