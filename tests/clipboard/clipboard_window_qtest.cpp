@@ -63,7 +63,7 @@ private slots:
         QFETCH(QString, system);
         QFETCH(QString, program);
         clipboard()->setText(system);
-        QCOMPARE(utf8(window_->clipboardText()), program.toStdString());
+        QCOMPARE(utf8(window_->ui().clipboardText()), program.toStdString());
     }
 
     void textGoesOutWithCrlf() {
@@ -84,7 +84,7 @@ private slots:
         image.fill(Qt::red);
         data->setImageData(image);
         clipboard()->setMimeData(data);
-        QCOMPARE(window_->clipboardText(), std::string());
+        QCOMPARE(window_->ui().clipboardText(), std::string());
 
         window_->session().runCommand(app::CommandId::PasteAsNewAuto);
         QCOMPARE(window_->session().tree().count(), 1);
@@ -114,7 +114,7 @@ private slots:
 
         QTest::keyClick(list, Qt::Key_1);
         QTest::keyClick(list, Qt::Key_0);
-        QCOMPARE(utf8(window_->clipboardText()),
+        QCOMPARE(utf8(window_->ui().clipboardText()),
                  std::string(".子程序 甲\r\n\r\n\r\n.子程序 乙\r\n"));
 
         runner_->messages.clear();

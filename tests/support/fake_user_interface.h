@@ -1,6 +1,7 @@
 #pragma once
-// A scripted stand-in for the windows: records every message, status text and clipboard write,
-// and answers questions from a queue (Ok/Yes by default when the queue is empty).
+// A scripted stand-in for the windows, every piece of UserInterface at once: records every
+// message, status text and clipboard write, and answers questions from a queue (Ok/Yes by default
+// when the queue is empty).
 
 #include <array>
 #include <deque>
