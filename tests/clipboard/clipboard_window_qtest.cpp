@@ -55,8 +55,8 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::newRow("LF") << QString::fromUtf8("甲\n乙\n") << QString::fromUtf8("甲\r\n乙\r\n");
         QTest::newRow("CRLF") << QString::fromUtf8("甲\r\n乙") << QString::fromUtf8("甲\r\n乙");
-        QTest::newRow("outside GBK") << QString::fromUtf8(kOutsideGbk) + "\n"
-                                     << QString::fromUtf8(kOutsideGbk) + "\r\n";
+        QTest::newRow("outside GBK") << QString::fromUtf8(kOutsideGbk) + QStringLiteral("\n")
+                                     << QString::fromUtf8(kOutsideGbk) + QStringLiteral("\r\n");
         QTest::newRow("empty") << QString() << QString();
     }
     void textComesInWithCrlf() {
@@ -72,7 +72,7 @@ private slots:
     }
 
     void textOutsideGbkSurvivesPasteAndCopy() {
-        const QString original = QString::fromUtf8(kOutsideGbk) + "\r\n";
+        const QString original = QString::fromUtf8(kOutsideGbk) + QStringLiteral("\r\n");
         clipboard()->setText(original);
         window_->ui().setClipboardText(window_->ui().clipboardText());
         QCOMPARE(clipboard()->text(), original);
