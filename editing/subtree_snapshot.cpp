@@ -26,7 +26,7 @@ SubtreeSnapshot snapshotSubtree(const TreeModel& tree, int itemIndex) {
     if (last < 0) {
         return snapshot;
     }
-    snapshot.reserve(static_cast<std::size_t>(last - itemIndex + 1));
+    snapshot.reserve(static_cast<std::size_t>(last - itemIndex) + 1);
     for (int i = itemIndex; i <= last; ++i) {
         const TreeNode* n = tree.node(i);
         snapshot.push_back({n->text, n->image, n->image, n->value, tree.level(i)});

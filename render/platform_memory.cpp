@@ -15,7 +15,10 @@ void adviseHugePagesFor([[maybe_unused]] char* start, [[maybe_unused]] std::size
     const std::uintptr_t first = (from + kPage - 1) & ~(kPage - 1);
     const std::uintptr_t end = (from + length) & ~(kPage - 1);
     if (end > first) {
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+        // The advice is for whole pages, so the address is rounded as a number and made a
+        // pointer again; it is only a hint and never dereferenced.
+        madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
+                end - first, MADV_HUGEPAGE);
     }
 #endif
 }
