@@ -75,6 +75,8 @@ void IndexFollower::end(bool keepQueued) {
     queue_.clear();
 }
 
+// The thread owns its path: it is handed over when the thread starts and outlives the caller's.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void IndexFollower::run(std::filesystem::path indexPath) {
     IndexFile file;
     bool ok = file.open(indexPath);

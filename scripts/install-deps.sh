@@ -10,7 +10,7 @@ packages=(
     libsqlite3-dev libpcre2-dev libicu-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-html5lib
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-tidy
     xvfb xauth xdotool xclip openbox x11-utils imagemagick
     fonts-wqy-microhei
     g++-mingw-w64-x86-64-posix appstream librsvg2-bin help2man dpkg-dev

@@ -74,7 +74,7 @@ public:
         if (result_.ok) {
             removeLeftovers(removeUntracked);
         }
-        result_.directories.push_back("");
+        result_.directories.emplace_back();
         for (const std::string& id : order_) {
             if (directories_.count(id) != 0) {
                 result_.directories.push_back(paths_.at(id));

@@ -371,7 +371,7 @@ std::optional<std::string> readTextFile(const fs::path& file, bool untracked, st
     if (!untracked && fs::exists(rawFile, ec)) {
         // The copy holds the exact bytes as long as the file still shows what they convert to;
         // once someone edited the file, the edit counts.
-        const std::optional<std::string> raw = readBytes(rawFile);
+        std::optional<std::string> raw = readBytes(rawFile);
         if (raw && toFileText(*raw) == utf8) {
             return raw;
         }

@@ -30,8 +30,6 @@ std::vector<ToolButtonSpec> buildButtons() {
                                      &GB("新建接口"), &GB("新建类模"), &GB("新建方法"),
                                      &GB("新建常量"), &GB("新建类型")};
     for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        // Built once at start, twenty-odd buttons: reserving would only repeat their count.
-        // NOLINTNEXTLINE(performance-inefficient-vector-operation)
         b.push_back(button(*newHints[kind], kind, newNodeCommand(kind)));
     }
     b.push_back(separator());  // 8
