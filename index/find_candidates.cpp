@@ -1,7 +1,5 @@
 #include "index/find_candidates.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 
 #include "index/quick_find.h"
@@ -29,18 +27,6 @@ std::vector<std::int64_t> intersect(const std::vector<std::int64_t>& a,
                                     const std::vector<std::int64_t>& b) {
     std::vector<std::int64_t> out;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-    return out;
-}
-
-std::u32string codePoints(std::string_view utf8) {
-    std::u32string out;
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(s, i, length, c);
-        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
     return out;
 }
 
@@ -80,7 +66,7 @@ std::optional<std::vector<std::int64_t>> IndexedCandidates::candidates(
     const std::string pattern =
         o.mode == search::kSearchWildcard ? search::wildcardToPattern(o.searchText) : o.searchText;
     const regex::EcmaTranslation translation = regex::translateEcmaPattern(
-        codePoints(regex::gbToUtf8(pattern)), !o.caseSensitive, o.multiline);
+        regex::codePoints(regex::gbToUtf8(pattern)), !o.caseSensitive, o.multiline);
     if (!translation.valid) {
         return std::nullopt;
     }

@@ -3,7 +3,6 @@
 #include "regex/regex_engine.h"
 
 #include <pcre2.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 
@@ -64,19 +63,6 @@ constexpr std::size_t kGrowingThreshold = 64 * 1024;
 // starting position came near the budgeted run's own limit.
 constexpr std::size_t kQuickRunSteps = 32'000'000;
 constexpr uint32_t kQuickRunFewestStepsPerStart = 2'000;
-
-std::u32string codePoints(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(s, i, length, c);
-        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
-    return out;
-}
 
 std::size_t nextCharEnd(std::string_view utf8, std::size_t pos) {
     if (pos >= utf8.size()) {

@@ -46,4 +46,8 @@ private:
 /// The UTF-8 form of a whole GB18030 text, unit by unit as Utf8Mirror converts it.
 std::string gbToUtf8(std::string_view gb);
 
+/// The code points of a UTF-8 text, each malformed sequence as U+FFFD: the form a pattern is
+/// translated from.
+std::u32string codePoints(std::string_view utf8);
+
 }  // namespace codelark::regex
