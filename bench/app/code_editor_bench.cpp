@@ -85,7 +85,7 @@ void BM_Leave50MbNode(benchmark::State& state) {
         state.SkipWithError("the window was not shown");
         return;
     }
-    bench::RealisticSource source(19);
+    testing::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
     window->session().library().addNode(0, "big", 2, code);
     for (auto _ : state) {
