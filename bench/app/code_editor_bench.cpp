@@ -48,20 +48,30 @@ std::string firstLines(std::string code, int wanted) {
     return code;
 }
 
-// Selecting the node (the previous one being the root) until the editor has painted: the store
-// read, the conversion, the component's load and the first screen's colouring.
-void BM_Open50MbNode(benchmark::State& state) {
-    const fs::path dir = emptyDir("open");
-    auto window = std::make_unique<MainWindow>(optionsFor(dir));
+// A shown main window whose library holds one 50 MB node of realistic code, its "bytes" counted;
+// null (the benchmark skipped) when the window cannot be shown.
+std::unique_ptr<MainWindow> windowWithBigNode(benchmark::State& state, const char* name) {
+    auto window = std::make_unique<MainWindow>(optionsFor(emptyDir(name)));
     window->resize(900, 700);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         state.SkipWithError("the window was not shown");
-        return;
+        return nullptr;
     }
     testing::RealisticSource source(19);
     const std::string code = source.make(50 * 1024 * 1024);
     window->session().library().addNode(0, "big", 2, code);
+    state.counters["bytes"] = static_cast<double>(code.size());
+    return window;
+}
+
+// Selecting the node (the previous one being the root) until the editor has painted: the store
+// read, the conversion, the component's load and the first screen's colouring.
+void BM_Open50MbNode(benchmark::State& state) {
+    auto window = windowWithBigNode(state, "open");
+    if (!window) {
+        return;
+    }
     for (auto _ : state) {
         window->session().tree().select(1);
         window->editor()->repaint();
@@ -70,24 +80,16 @@ void BM_Open50MbNode(benchmark::State& state) {
         QTest::qWait(4000);  // the big page, made in the background, is done
         state.ResumeTiming();
     }
-    state.counters["bytes"] = static_cast<double>(code.size());
 }
 BENCHMARK(BM_Open50MbNode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Leaving the node unedited for the root until the editor has painted again: the write-back
 // (which finds nothing to write), the component emptied and the root's short text shown.
 void BM_Leave50MbNode(benchmark::State& state) {
-    const fs::path dir = emptyDir("leave");
-    auto window = std::make_unique<MainWindow>(optionsFor(dir));
-    window->resize(900, 700);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-        state.SkipWithError("the window was not shown");
+    auto window = windowWithBigNode(state, "leave");
+    if (!window) {
         return;
     }
-    testing::RealisticSource source(19);
-    const std::string code = source.make(50 * 1024 * 1024);
-    window->session().library().addNode(0, "big", 2, code);
     for (auto _ : state) {
         state.PauseTiming();
         window->session().tree().select(1);
