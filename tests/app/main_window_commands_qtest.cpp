@@ -39,6 +39,21 @@ std::vector<CommandId>* recordCommands(MainWindow& w, std::vector<CommandId>& ra
     return &ran;
 }
 
+// A holding "a", then B with more leaves than one pass of parent positions covers: moving "a" out
+// of A leaves parent positions for the window's idle work.
+void addFolderAndALargeFolder(CodeLibrary& library) {
+    {
+        CodeLibrary::Command command(library);
+        library.addNode(0, "A", 1);
+        library.addNode(1, "a", 2);
+        library.addNode(0, "B", 1);
+        for (int i = 0; i < kParentPositionsPerPass + 50; ++i) {
+            library.addNode(3, "b", 2);
+        }
+    }
+    library.syncParentLinks();
+}
+
 Qt::Key qtKeyOf(int virtualKey) {
     if (virtualKey >= '0' && virtualKey <= '9') {
         return static_cast<Qt::Key>(Qt::Key_0 + (virtualKey - '0'));
@@ -167,16 +182,7 @@ private slots:
         auto w = run.open();
         CodeLibrary& library = w->session().library();
         TreeModel& tree = w->session().tree();
-        {
-            CodeLibrary::Command command(library);
-            library.addNode(0, "A", 1);
-            library.addNode(1, "a", 2);
-            library.addNode(0, "B", 1);
-            for (int i = 0; i < kParentPositionsPerPass + 50; ++i) {
-                library.addNode(3, "b", 2);
-            }
-        }
-        library.syncParentLinks();
+        addFolderAndALargeFolder(library);
         // "a" leaves A for the end of the root: every leaf of B gets a new parent position.
         tree.select(2);
         const auto moveLeft =
@@ -202,16 +208,7 @@ private slots:
         QTRY_VERIFY(!w->session().hasIdleWork());  // the start's own
         CodeLibrary& library = w->session().library();
         TreeModel& tree = w->session().tree();
-        {
-            CodeLibrary::Command command(library);
-            library.addNode(0, "A", 1);
-            library.addNode(1, "a", 2);
-            library.addNode(0, "B", 1);
-            for (int i = 0; i < kParentPositionsPerPass + 50; ++i) {
-                library.addNode(3, "b", 2);
-            }
-        }
-        library.syncParentLinks();
+        addFolderAndALargeFolder(library);
         // A move made behind the window's back leaves its parent positions for later.
         tree.select(2);
         w->session().commands().run(CommandId::MoveLeft);
