@@ -67,6 +67,10 @@ QuickFindBox::QuickFindBox(AppSession& session, const ImageList& images, QWidget
     connect(list_, &QListView::clicked, this, [this] { input_->setFocus(); });
     connect(model_, &QAbstractItemModel::rowsInserted, this, &QuickFindBox::showStatus);
     input_->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { followFocus(now); });
+    parent->installEventFilter(this);
+    over_->installEventFilter(this);
 
     buildPoll_ = new QTimer(this);
     buildPoll_->setInterval(kBuildPollMs);
@@ -108,6 +112,17 @@ void QuickFindBox::place() {
         std::min(std::max(over_->width(), kLeastWidth), parentWidget()->width() - topLeft.x());
     const int height = std::min(kMostHeight, parentWidget()->height() - topLeft.y());
     setGeometry(topLeft.x(), topLeft.y(), width, height);
+}
+
+void QuickFindBox::followFocus(QWidget* now) {
+    // No focus widget means another program's window is active, and a popup (the input's own
+    // menu) comes back to the box: neither is the user leaving it.
+    if (!isVisible() || now == nullptr || now == this || isAncestorOf(now) ||
+        now->window()->windowType() == Qt::Popup) {
+        return;
+    }
+    focusBefore_ = nullptr;  // the focus stays where the user put it
+    hide();
 }
 
 int QuickFindBox::subtreeRoot() const {
@@ -171,6 +186,11 @@ void QuickFindBox::choose() {
 }
 
 bool QuickFindBox::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == parentWidget() || watched == over_) && isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        place();
+        return QFrame::eventFilter(watched, event);
+    }
     if (watched == input_ && event->type() == QEvent::KeyPress) {
         const int page =
             std::max(1, list_->viewport()->height() / std::max(1, list_->sizeHintForRow(0)));

@@ -2,9 +2,11 @@
 // The quick-find box: Ctrl+P anywhere in the main window opens it over the top of the tree. Each
 // change of its text lists the matching nodes at once; Up and Down move through the list, Enter
 // selects the node in the tree (as a click would) and closes the box, Esc closes it and leaves
-// the selection as it was. A switch limits the search to the selected folder's subtree. A line
-// under the list tells how many nodes are listed, whether more follow (listed when the list is
-// scrolled to its end), and that the index is being built, while searches still scan the texts.
+// the selection as it was; so does moving the focus elsewhere in the program, say by a click in
+// the text view, where the focus then stays. The box follows the window's size while open. A switch
+// limits the search to the selected folder's subtree. A line under the list tells how many nodes
+// are listed, whether more follow (listed when the list is scrolled to its end), and that the index
+// is being built, while searches still scan the texts.
 
 #include <QFrame>
 
@@ -40,6 +42,7 @@ private:
     void choose();
     void moveCurrent(int rows);
     void place();
+    void followFocus(QWidget* now);
     int subtreeRoot() const;
 
     AppSession& session_;

@@ -1,0 +1,87 @@
+// The quick-find box as part of the window: it closes when the user goes elsewhere in the
+// program, and it stays inside the window when the window's size changes.
+
+#include <QLineEdit>
+
+#include "app/code_editor.h"
+#include "app/code_tree_view.h"
+#include "app/startup/app_session.h"
+#include "tests/app/window_fixture.h"
+
+namespace codelark::app {
+
+namespace {
+
+QFrame* quickFindBox(MainWindow& w) {
+    return w.findChild<QFrame*>(QStringLiteral("快速查找"));
+}
+
+QLineEdit* quickFindInput(MainWindow& w) {
+    return w.findChild<QLineEdit*>(QStringLiteral("快速查找内容"));
+}
+
+// Opens the shown window and presses Ctrl+P in the tree.
+std::unique_ptr<MainWindow> openWithTheBox(testing::WindowRun& run) {
+    auto w = run.open();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get())) {
+        return nullptr;
+    }
+    w->treeView()->setFocus();
+    QTest::keyClick(w->treeView(), Qt::Key_P, Qt::ControlModifier);
+    return w;
+}
+
+}  // namespace
+
+class QuickFindBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aClickElsewhereClosesTheBoxAndKeepsItsFocus() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = openWithTheBox(run);
+        QVERIFY(w != nullptr);
+        QVERIFY(quickFindBox(*w)->isVisible());
+        QVERIFY(quickFindInput(*w)->hasFocus());
+        QTest::keyClicks(quickFindInput(*w), QStringLiteral("abc"));
+        QVERIFY(quickFindBox(*w)->isVisible());
+
+        QTest::mouseClick(w->editor()->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+        QTRY_VERIFY(!quickFindBox(*w)->isVisible());
+        QVERIFY(w->editor()->hasFocus());
+        QCOMPARE(w->session().tree().selected(), 0);
+
+        // Opened again, Esc still gives the focus back to where it was.
+        QTest::keyClick(w->editor(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(quickFindBox(*w)->isVisible());
+        QTest::keyClick(quickFindInput(*w), Qt::Key_Escape);
+        QVERIFY(!quickFindBox(*w)->isVisible());
+        QVERIFY(w->editor()->hasFocus());
+    }
+
+    void theBoxFollowsTheWindowsSize() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = openWithTheBox(run);
+        QVERIFY(w != nullptr);
+        QFrame* box = quickFindBox(*w);
+        QVERIFY(box->isVisible());
+        for (const QSize size : {QSize(1000, 700), QSize(520, 300), QSize(800, 600)}) {
+            w->resize(size);
+            QTRY_COMPARE(w->size(), size);
+            const QPoint treeTop = w->treeView()->mapTo(w.get(), QPoint(0, 0));
+            QCOMPARE(box->geometry().topLeft(), treeTop);
+            QVERIFY(box->geometry().right() < w->width());
+            QVERIFY(box->geometry().bottom() < w->height());
+            QVERIFY(box->width() >= std::min(w->treeView()->width(), w->width() - treeTop.x()));
+        }
+    }
+};
+
+}  // namespace codelark::app
+
+CODELARK_QTEST_MAIN(codelark::app::QuickFindBoxTest)
+#include "quick_find_box_qtest.moc"
