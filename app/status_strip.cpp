@@ -14,6 +14,10 @@ StatusStrip::StatusStrip(const ImageList& images, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(2);
+    // Parts keep their widths when the window is narrower than they are: the strip then reaches
+    // past the window's edge, which hides the last parts' ends, instead of squeezing the parts
+    // over each other.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         auto* frame = new QFrame(this);
         frame->setFrameShape(QFrame::StyledPanel);

@@ -55,6 +55,32 @@ private slots:
         QCOMPARE(w->tabs()->geometry(), QRect(182, 0, 700 - 182, 500));
     }
 
+    // A window narrower than the status parts cuts the last ones off at its edge; no part is
+    // drawn over another's text.
+    void statusPartsNeverOverlap() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = run.open();
+        w->show();
+        StatusStrip* status = w->statusStrip();
+        status->setText(1, testing::qs("这是一个顶级父节点，其他所有节点均建立在其下。"));
+        status->setText(2, testing::qs("批量添加子程序完毕，共 2091 个。"));
+        status->setWidths({90, 300, 200});
+        for (const int width : {900, 300}) {
+            w->resize(width, 400);
+            QTRY_COMPARE(w->width(), width);
+            const QList<QFrame*> parts = status->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+            QCOMPARE(parts.size(), qsizetype{3});
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                QCOMPARE(parts[i]->width(), status->partWidth(static_cast<int>(i)));
+                if (i > 0) {
+                    QVERIFY(parts[i]->x() >= parts[i - 1]->geometry().right());
+                }
+            }
+            QCOMPARE(status->x(), 0);
+        }
+    }
+
     void splitterDragMovesTheBand() {
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
