@@ -74,15 +74,18 @@ QuickFindBox::QuickFindBox(AppSession& session, const ImageList& images, QWidget
 
     buildPoll_ = new QTimer(this);
     buildPoll_->setInterval(kBuildPollMs);
+    // Only while the box is open: every search takes over a finished build itself, so a hidden
+    // box has nothing to look for and the program stays asleep when idle.
     connect(buildPoll_, &QTimer::timeout, this, [this] {
-        if (session_.takeOverIndexBuild() && isVisible()) {
+        if (!isVisible()) {
+            buildPoll_->stop();
+            return;
+        }
+        if (session_.takeOverIndexBuild()) {
             search();
         }
-        if (isVisible()) {
-            showStatus();
-        }
+        showStatus();
     });
-    buildPoll_->start();
     hide();
 }
 
@@ -93,6 +96,7 @@ void QuickFindBox::open() {
     place();
     show();
     raise();
+    buildPoll_->start();
     input_->setFocus();
     input_->selectAll();
     search();
