@@ -1,7 +1,9 @@
 #include "cli/command_help.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace codelark::cli {
 
@@ -71,20 +73,27 @@ const CommandHelp* findCommandHelp(std::string_view name) {
 }
 
 void printOverview(std::FILE* out) {
+    // One column for every explanation, however long the longest command's name.
+    int width = static_cast<int>(std::string_view("--version").size());
+    for (const CommandHelp& help : kHelps) {
+        width = std::max(width, static_cast<int>(std::string_view(help.name).size()));
+    }
+    const auto line = [out, width](const char* name, const char* text) {
+        std::fprintf(out, "  %-*s  %s\n", width, name, text);
+    };
     std::fputs(
         "usage: codelark-cli COMMAND [ARGS]\n"
         "Drives a Codelark library and the program's own code from the command line.\n\n"
         "Commands:\n",
         out);
     for (const CommandHelp& help : kHelps) {
-        std::fprintf(out, "  %-12s %s\n", help.name, help.summary);
+        line(help.name, help.summary);
     }
-    std::fputs(
-        "\nOptions:\n"
-        "  --help       print this text and exit\n"
-        "  --version    print the version and exit\n\n"
-        "codelark-cli COMMAND --help prints the arguments and options of one command.\n",
-        out);
+    std::fputs("\nOptions:\n", out);
+    line("--help", "print this text and exit");
+    line("--version", "print the version and exit");
+    std::fputs("\ncodelark-cli COMMAND --help prints the arguments and options of one command.\n",
+               out);
 }
 
 void printCommandHelp(const CommandHelp& help, std::FILE* out) {

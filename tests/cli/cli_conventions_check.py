@@ -35,6 +35,9 @@ expect(result.returncode == 0 and result.stdout.startswith(b"usage: codelark-cli
        and not result.stderr, "--help", result)
 commands = re.findall(rb"^  ([a-z][a-z-]+) ", result.stdout.split(b"Options:")[0], re.M)
 expect(len(commands) >= 7, "the overview lists the commands", result)
+# Every explanation starts in one column, the options' too.
+columns = {len(m.group(1)) for m in re.finditer(rb"^(  [a-z-]+ +)\S", result.stdout, re.M)}
+expect(len(columns) == 1, "the overview's explanations in one column", result)
 
 for command in commands:
     name = command.decode()
