@@ -4,8 +4,34 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstring>
 
 namespace codelark::app {
+
+namespace {
+
+// The editor component ships no Chinese texts of its own. Its menu's texts are the very ones
+// of a line edit's menu ("&Undo", "Cu&t", "Select All", ...), so they are looked up there, in
+// Qt's translations: the code view's menu reads as the find boxes' menus do.
+class EditorMenuTexts final : public QTranslator {
+public:
+    EditorMenuTexts(const QTranslator& qt, QObject* parent) : QTranslator(parent), qt_(qt) {}
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        if (context == nullptr || std::strcmp(context, "QsciScintilla") != 0) {
+            return {};
+        }
+        return qt_.translate("QLineEdit", sourceText, disambiguation, n);
+    }
+
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator& qt_;
+};
+
+}  // namespace
 
 bool installQtChineseTranslations(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
@@ -18,6 +44,7 @@ bool installQtChineseTranslations(QCoreApplication& application) {
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new EditorMenuTexts(*translator, &application));
     return true;
 }
 

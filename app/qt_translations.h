@@ -1,6 +1,7 @@
 #pragma once
-// Qt's own texts (the standard buttons of message boxes, the file dialogs) in Chinese, as every
-// other text of the program is, whatever the system's locale.
+// Qt's own texts (the standard buttons of message boxes, the file dialogs, the edit menus of
+// the input boxes and of the code view) in Chinese, as every other text of the program is,
+// whatever the system's locale.
 
 class QCoreApplication;
 
