@@ -62,6 +62,33 @@ private slots:
         QVERIFY(w->editor()->hasFocus());
     }
 
+    // Enter selects through the normal selection: what was typed into the code view is stored
+    // before the other node is shown.
+    void enterKeepsTheTypingOfTheNodeLeft() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = openWithTheBox(run);
+        QVERIFY(w != nullptr);
+        AppSession& session = w->session();
+        session.library().addNode(0, "alpha", 2, "code alpha");
+        session.library().addNode(0, "beta", 2, "code beta");
+        QTest::keyClick(quickFindInput(*w), Qt::Key_Escape);
+        session.tree().select(1);
+        QCOMPARE(w->editor()->codeText(), std::string("code alpha"));
+        w->editor()->setFocus();
+        w->editor()->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        QTest::keyClicks(w->editor(), QStringLiteral(" typed"));
+
+        QTest::keyClick(w->editor(), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClicks(quickFindInput(*w), QStringLiteral("beta"));
+        QTest::keyClick(quickFindInput(*w), Qt::Key_Return);
+        QVERIFY(!quickFindBox(*w)->isVisible());
+        QCOMPARE(session.tree().selected(), 2);
+        QCOMPARE(w->editor()->codeText(), std::string("code beta"));
+        session.store().goTo(1);
+        QCOMPARE(session.store().readText(kFieldCode), std::string("code alpha typed"));
+    }
+
     void theBoxFollowsTheWindowsSize() {
         codelark::testing::TempDir dir;
         testing::WindowRun run(dir.path());
