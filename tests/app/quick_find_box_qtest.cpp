@@ -1,6 +1,7 @@
 // The quick-find box as part of the window: it closes when the user goes elsewhere in the
 // program, and it stays inside the window when the window's size changes.
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
 
 #include "app/code_editor.h"
@@ -47,6 +48,15 @@ private slots:
         QVERIFY(quickFindBox(*w)->isVisible());
         QVERIFY(quickFindInput(*w)->hasFocus());
         QTest::keyClicks(quickFindInput(*w), QStringLiteral("abc"));
+        QVERIFY(quickFindBox(*w)->isVisible());
+
+        // The input's own menu is no leaving.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QApplication::sendEvent(quickFindInput(*w), &menuEvent);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QVERIFY(quickFindBox(*w)->isVisible());
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
         QVERIFY(quickFindBox(*w)->isVisible());
 
         QTest::mouseClick(w->editor()->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
