@@ -13,8 +13,9 @@ constexpr std::size_t kMostWaiting = 512;
 
 }  // namespace
 
-CodeGramBuilder::CodeGramBuilder(std::filesystem::path path, std::string table)
-    : path_(std::move(path)), table_(std::move(table)) {
+CodeGramBuilder::CodeGramBuilder(std::filesystem::path path, std::string table,
+                                 const std::atomic<bool>& cancel)
+    : path_(std::move(path)), table_(std::move(table)), cancel_(cancel) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -55,6 +56,9 @@ void CodeGramBuilder::run() {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
     sqlite::Connection db = sqlite::open(path_, sqlite::OpenMode::ReadWriteCreate);
+    if (db) {
+        interruptWhen(db.get(), cancel_);
+    }
     bool ok = db && registerGramTokenizer(db.get()) && sqlite::exec(db.get(), kBuildPragmas) &&
               sqlite::exec(db.get(), gramTableSql(table_).c_str()) &&
               sqlite::exec(db.get(), gramBuildSettingsSql(table_).c_str()) &&
@@ -75,12 +79,12 @@ void CodeGramBuilder::run() {
         lock.unlock();
         changed_.notify_all();
         // After a failure the codes are still taken, so that the caller never waits for nothing.
-        ok = ok && insert.bind(1, next.first).bindBlob(2, next.second).run();
+        ok = ok && !cancel_.load() && insert.bind(1, next.first).bindBlob(2, next.second).run();
     }
     insert = {};
     {
         const std::lock_guard lock(mutex_);
-        ok = ok && !abandoned_;
+        ok = ok && !abandoned_ && !cancel_.load();
     }
     ok = ok && sqlite::exec(db.get(), "COMMIT") &&
          sqlite::exec(db.get(), gramFinishSql(table_).c_str());

@@ -3,6 +3,7 @@
 // the caller fills the rest of the index: the codes hold four fifths of all grams. The
 // finished table is then taken over into the index file (IndexFile::finishBuild).
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,8 +17,9 @@ namespace codelark::index {
 
 class CodeGramBuilder final {
 public:
-    /// Starts the thread, which fills `table` in a file at `path` (replaced).
-    CodeGramBuilder(std::filesystem::path path, std::string table);
+    /// Starts the thread, which fills `table` in a file at `path` (replaced). Once `cancel` is
+    /// set the thread stops where it is, and finish() gives false at once.
+    CodeGramBuilder(std::filesystem::path path, std::string table, const std::atomic<bool>& cancel);
     /// Stops the thread; without finish() first, the file is left incomplete.
     ~CodeGramBuilder();
     CodeGramBuilder(const CodeGramBuilder&) = delete;
@@ -34,6 +36,7 @@ private:
 
     std::filesystem::path path_;
     std::string table_;
+    const std::atomic<bool>& cancel_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::pair<std::int64_t, std::string>> queue_;

@@ -39,22 +39,24 @@ bool buildIndex(const std::filesystem::path& edbPath, const std::atomic<bool>& c
     }
     IndexFile file;
     bool ok = file.create(building) && file.begin();
+    file.interruptWhen(cancel);
     {
         std::vector<std::unique_ptr<CodeGramBuilder>> codeGrams;
         for (int part = 0; part < kCodeGramParts; ++part) {
             codeGrams.push_back(std::make_unique<CodeGramBuilder>(
-                codeGramFiles[static_cast<std::size_t>(part)], codeGramTable(part)));
+                codeGramFiles[static_cast<std::size_t>(part)], codeGramTable(part), cancel));
         }
         std::string code;
         const int count = store.recordCount();
         for (int first = 1; ok && first <= count; first += kRecordsPerReadLock) {
-            if (cancel.load()) {
-                ok = false;
-                break;
-            }
             RecordStore::ReadScope lock(store);
             for (int number = first; ok && number < first + kRecordsPerReadLock && number <= count;
                  ++number) {
+                // Looked at for every node: a node's code may be megabytes long.
+                if (cancel.load()) {
+                    ok = false;
+                    break;
+                }
                 if (store.isDeleted(number)) {
                     continue;
                 }

@@ -105,6 +105,16 @@ std::string gramFinishSql(std::string_view table) {
            ", rank) VALUES('crisismerge', 16); DELETE FROM " + t + "_config WHERE k = 'hashsize'";
 }
 
+void interruptWhen(sqlite3* db, const std::atomic<bool>& stop) {
+    // Looked at every thousand steps of SQLite's engine: microseconds against the seconds a
+    // merge takes.
+    constexpr int kStepsBetweenLooks = 1000;
+    sqlite3_progress_handler(
+        db, kStepsBetweenLooks,
+        [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        const_cast<std::atomic<bool>*>(&stop));  // SQLite hands the callback a void*
+}
+
 IndexFile::IndexFile() = default;
 
 IndexFile::~IndexFile() {
@@ -184,6 +194,12 @@ bool IndexFile::create(const std::filesystem::path& path) {
         close();
     }
     return ok;
+}
+
+void IndexFile::interruptWhen(const std::atomic<bool>& stop) {
+    if (db_) {
+        index::interruptWhen(db_.get(), stop);
+    }
 }
 
 bool IndexFile::prepare() {

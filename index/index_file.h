@@ -13,6 +13,7 @@
 // Everything here is derived from the store and may be thrown away: any failure reads as
 // "no answer", and damaged() tells that the file should be built anew.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,9 @@ std::string gramTableSql(std::string_view table);
 std::string gramBuildSettingsSql(std::string_view table);
 /// Merges a table filled from scratch, and sets it to merge along the way again for later writes.
 std::string gramFinishSql(std::string_view table);
+/// Makes every statement on `db` stop (SQLITE_INTERRUPT) once `stop` is set: a build cancelled
+/// while it merges its tables or takes the codes' over ends at once, not when they are done.
+void interruptWhen(sqlite3* db, const std::atomic<bool>& stop);
 
 class IndexFile final {
 public:
@@ -73,6 +77,8 @@ public:
 
     /// Opens an existing index of this program's format and version; false otherwise.
     bool open(const std::filesystem::path& path);
+    /// For a file being built: its statements stop once `stop` is set (see interruptWhen).
+    void interruptWhen(const std::atomic<bool>& stop);
     /// Makes a new, empty index at `path` (a file there is replaced) and keeps it open, set up for
     /// filling quickly: nothing is synced until close.
     bool create(const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -128,21 +129,33 @@ TEST(IndexDamageTest, StoreFilesReplacedWhileOpenAreIndexedAnew) {
     expectRightAnswers(lib, index, "restored, index rebuilt");
 }
 
+// 300 nodes with codes of 20 KB: a build long enough to be stopped in the middle.
+void fillWithLongCodes(LibraryFixture& lib, RandomLibrary& random) {
+    random.fill(lib, 300);
+    CodeLibrary::Command command(lib.library);
+    for (int i = 1; i < lib.tree.count(); ++i) {
+        std::string code;
+        while (code.size() < 20000) {
+            code += random.code() + random.words(12);
+        }
+        lib.library.writeItemField(i, kFieldCode, code);
+    }
+}
+
+std::vector<std::filesystem::path> indexFiles(LibraryFixture& lib) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(lib.dir.path())) {
+        if (entry.path().filename().string().find(".edx") != std::string::npos) {
+            files.push_back(entry.path().filename());
+        }
+    }
+    return files;
+}
+
 TEST(IndexDamageTest, KilledDuringABuildTheNextStartBuildsAgain) {
     LibraryFixture lib;
     RandomLibrary random(11);
-    random.fill(lib, 300);
-    {
-        // Long codes, so that the build takes long enough to be killed in the middle.
-        CodeLibrary::Command command(lib.library);
-        for (int i = 1; i < lib.tree.count(); ++i) {
-            std::string code;
-            while (code.size() < 20000) {
-                code += random.code() + random.words(12);
-            }
-            lib.library.writeItemField(i, kFieldCode, code);
-        }
-    }
+    fillWithLongCodes(lib, random);
     for (const int delayMs : {50, 200, 600}) {
         std::filesystem::remove(indexPath(lib));
         const std::string dir = lib.dir.path().string();
@@ -161,6 +174,32 @@ TEST(IndexDamageTest, KilledDuringABuildTheNextStartBuildsAgain) {
         index.waitForBuild();
         EXPECT_EQ(index.state(), SearchIndex::State::Ready);
         expectRightAnswers(lib, index, "rebuilt after a killed build");
+    }
+}
+
+// A build cancelled (the program closing) in any of its steps ends without a file of its own
+// left behind; one that ended first left a whole index.
+TEST(IndexDamageTest, ACancelledBuildLeavesNothingBehind) {
+    LibraryFixture lib;
+    RandomLibrary random(12);
+    fillWithLongCodes(lib, random);
+    for (const int delayMs : {0, 1, 5, 20, 60, 150, 400}) {
+        std::filesystem::remove(indexPath(lib));
+        std::atomic<bool> cancel{false};
+        bool built = false;
+        std::thread build([&] { built = buildIndex(lib.edbPath(), cancel); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        cancel = true;
+        build.join();
+        if (!built) {
+            EXPECT_TRUE(indexFiles(lib).empty()) << delayMs << " ms: " << indexFiles(lib)[0];
+            continue;
+        }
+        EXPECT_EQ(indexFiles(lib), std::vector<std::filesystem::path>{"Codelark.edx"});
+        SearchIndex index;
+        index.attach(lib.store, SearchIndex::Build::AtOnce);
+        EXPECT_EQ(index.state(), SearchIndex::State::Ready);
+        expectRightAnswers(lib, index, "a build that ended before its cancel");
     }
 }
 
