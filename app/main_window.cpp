@@ -170,7 +170,11 @@ void MainWindow::start() {
         }
     });
     scheduleIdleWork();
-    session_->onCommandEnded([this] { scheduleIdleWork(); });
+    quickFind_->watchIndexBuild();
+    session_->onCommandEnded([this] {
+        scheduleIdleWork();
+        quickFind_->watchIndexBuild();
+    });
 
     editPauseTimer_ = new QTimer(this);
     editPauseTimer_->setSingleShot(true);

@@ -74,17 +74,19 @@ QuickFindBox::QuickFindBox(AppSession& session, const ImageList& images, QWidget
 
     buildPoll_ = new QTimer(this);
     buildPoll_->setInterval(kBuildPollMs);
-    // Only while the box is open: every search takes over a finished build itself, so a hidden
-    // box has nothing to look for and the program stays asleep when idle.
+    // While the box is open, and while a build runs: a finished build is taken over (the index
+    // then follows every write, and the next start finds it current) even when nobody searches,
+    // and an idle program with its index in place is not woken at all.
     connect(buildPoll_, &QTimer::timeout, this, [this] {
-        if (!isVisible()) {
+        const bool tookOver = session_.takeOverIndexBuild();
+        if (isVisible()) {
+            if (tookOver) {
+                search();
+            }
+            showStatus();
+        } else if (session_.searchIndex().state() != index::SearchIndex::State::Building) {
             buildPoll_->stop();
-            return;
         }
-        if (session_.takeOverIndexBuild()) {
-            search();
-        }
-        showStatus();
     });
     hide();
 }
@@ -100,6 +102,13 @@ void QuickFindBox::open() {
     input_->setFocus();
     input_->selectAll();
     search();
+}
+
+void QuickFindBox::watchIndexBuild() {
+    if (!buildPoll_->isActive() &&
+        session_.searchIndex().state() == index::SearchIndex::State::Building) {
+        buildPoll_->start();
+    }
 }
 
 void QuickFindBox::dismiss() {

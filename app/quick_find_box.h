@@ -30,6 +30,9 @@ public:
     QuickFindBox(AppSession& session, const ImageList& images, QWidget* over, QWidget* parent);
 
     void open();
+    /// Looks for the end of a background build of the search index until it is taken over;
+    /// called once the library is open and after each command, as a search may start a build.
+    void watchIndexBuild();
     /// Closes the box; the focus goes back where it was.
     void dismiss();
 

@@ -3,6 +3,8 @@
 
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/code_editor.h"
 #include "app/code_tree_view.h"
@@ -97,6 +99,24 @@ private slots:
         QCOMPARE(w->editor()->codeText(), std::string("code beta"));
         session.store().goTo(1);
         QCOMPARE(session.store().readText(kFieldCode), std::string("code alpha typed"));
+    }
+
+    // The index built in the background at the start is taken over though nobody searches (so
+    // it follows the writes, and the next start finds it current); then nothing polls any more.
+    void theIndexBuiltAtTheStartIsTakenOverWithoutASearch() {
+        codelark::testing::TempDir dir;
+        testing::WindowRun run(dir.path());
+        auto w = run.open();
+        QFrame* box = quickFindBox(*w);
+        QVERIFY(!box->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(w->session().searchIndex().state(),
+                                  index::SearchIndex::State::Ready, 20000);
+        const auto polling = [box] {
+            const QList<QTimer*> timers = box->findChildren<QTimer*>();
+            return std::any_of(timers.begin(), timers.end(),
+                               [](const QTimer* t) { return t->isActive(); });
+        };
+        QTRY_VERIFY(!polling());
     }
 
     void theBoxFollowsTheWindowsSize() {
