@@ -176,6 +176,13 @@ struct OpenLibrary {
     }
 };
 
+// One open library for all the benchmarks that work in it: the store takes a lock of its own, so
+// a second opening of the same files in this process would find it taken.
+OpenLibrary& sharedLibrary() {
+    static OpenLibrary open;
+    return open;
+}
+
 // The program's "move up": the tops swap their contents and both subtrees are rebuilt.
 void moveUp(TreeModel& tree, TreeNode* node) {
     TreeNode* parent = node->parent;
@@ -225,7 +232,7 @@ void moveUp(TreeModel& tree, TreeNode* node) {
 // beyond the first few thousand are left for later). Arg: 0 a leaf among its siblings, 1 a
 // folder of a hundredth of the library past another, 2 a top folder (a tenth) past another.
 void BM_SyncParentLinksAfterMove(benchmark::State& state) {
-    static OpenLibrary open;
+    OpenLibrary& open = sharedLibrary();
     TreeModel& tree = open.tree;
     TreeNode* top = tree.root()->children[1].get();
     TreeNode* node = state.range(0) == 0   ? top->children[1]->children[(kLeaves + 1) / 2].get()
@@ -255,7 +262,7 @@ BENCHMARK(BM_SyncParentLinksAfterMove)
 
 // The same pass writing every changed parent position at once, as at close.
 void BM_SyncAllParentLinksAfterMove(benchmark::State& state) {
-    static OpenLibrary open;
+    OpenLibrary& open = sharedLibrary();
     TreeNode* top = open.tree.root()->children[1].get();
     for (auto _ : state) {
         std::chrono::steady_clock::time_point start;
@@ -277,7 +284,7 @@ BENCHMARK(BM_SyncAllParentLinksAfterMove)
 // One slice of the parent positions a move left for later, with its commit: the longest the
 // window is kept busy between commands. Each move of a top folder leaves several slices.
 void BM_ParentPositionSlice(benchmark::State& state) {
-    static OpenLibrary open;
+    OpenLibrary& open = sharedLibrary();
     TreeNode* top = open.tree.root()->children[1].get();
     for (auto _ : state) {
         if (!open.library.parentPositionsPending()) {
@@ -296,7 +303,7 @@ BENCHMARK(BM_ParentPositionSlice)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 // One field write, committed (and synced) before it returns. Arg: the field.
 void BM_FieldWrite(benchmark::State& state) {
-    static OpenLibrary open;
+    OpenLibrary& open = sharedLibrary();
     const int field = static_cast<int>(state.range(0));
     int n = 0;
     for (auto _ : state) {
