@@ -1,6 +1,6 @@
 #pragma once
-// Why the find window's pattern cannot find anything, in words for the user, while it is typed.
-// The search itself stays silent about a rejected pattern (every item is a miss).
+// Why the find window's pattern cannot find anything, in words for the user, while it is typed
+// and when a search is asked for (a rejected pattern is not searched for).
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "display/command_context.h"
 #include "library/code_library.h"
 #include "search/code_match.h"
+#include "search/pattern_problem.h"
 #include "search/search_hit.h"
 #include "search/two_thread_scan.h"
 #include "text/gb_literal.h"
@@ -115,6 +116,12 @@ void showMatchInCode(CommandContext& ws, const FindOptions& options, regex::Rege
 
 bool findAndShow(CommandContext& ws, const FindOptions& options, regex::RegexMatcher& matcher,
                  CandidateSource* candidates) {
+    // A pattern the engine cannot compile is no search at all: reporting it as one that found
+    // nothing would send the user to the top and hide the reason, which the find window shows.
+    if (const std::string problem = patternProblem(options); !problem.empty()) {
+        ws.status.showMessage(GB("表达式有误：") + problem + GB("，没有查找。"));
+        return false;
+    }
     int hit = -1;
     int reached = 0;
     {

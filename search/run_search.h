@@ -37,8 +37,9 @@ inline constexpr int kBreathIntervalMs = 50;
 
 /// The search command of the find window and of "find next": on a hit, selects it and puts
 /// "在第 N 条找到：<label>" into the status bar; otherwise says that nothing was found and
-/// selects the top item. A busy cursor shows while it scans, and the window keeps answering;
-/// a long scan shows how far it has come in the status bar and stops at Esc, leaving the
+/// selects the top item. A pattern the engine rejects is not searched for: the status bar gives
+/// the reason and the selection stays. A busy cursor shows while it scans, and the window keeps
+/// answering; a long scan shows how far it has come in the status bar and stops at Esc, leaving the
 /// selection where it was. Returns whether it found one.
 bool findAndShow(CommandContext& ws, const FindOptions& options, regex::RegexMatcher& matcher,
                  CandidateSource* candidates = nullptr);

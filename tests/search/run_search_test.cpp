@@ -228,5 +228,36 @@ TEST(FindAndShow, NothingFoundReturnsToTheTop) {
     EXPECT_EQ(lib.ui.busyDepth, 0);
 }
 
+// A pattern that cannot be compiled means the search did not run: no "nothing found", no jump to
+// the top, only the reason.
+TEST(FindAndShow, ARejectedPatternIsNotSearchedFor) {
+    struct PatternCase {
+        int mode;
+        const char* text;
+        const char* status;
+    };
+    const PatternCase cases[] = {
+        {kSearchRegex, "([a-", "表达式有误：缺少右方括号，没有查找。"},
+        {kSearchRegex, "(ab", "表达式有误：缺少右括号，没有查找。"},
+        {kSearchWildcard, "a(*", "表达式有误：缺少右括号，没有查找。"},
+    };
+    for (const PatternCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SearchLibrary lib;
+        lib.add(0, "a");
+        lib.add(0, "([a-");  // would be a hit for the same text searched plainly
+        lib.add(0, "b");
+        lib.tree.select(1);
+        FindOptions o;
+        o.mode = c.mode;
+        o.searchText = c.text;
+        regex::RegexMatcher matcher;
+        EXPECT_FALSE(findAndShow(lib.ws, o, matcher));
+        EXPECT_TRUE(lib.ui.messages.empty());
+        EXPECT_EQ(lib.tree.selected(), 1);
+        EXPECT_EQ(testing::utf8(lib.ui.statusTexts[2]), c.status);
+    }
+}
+
 }  // namespace
 }  // namespace codelark::search

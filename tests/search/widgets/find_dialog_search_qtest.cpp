@@ -100,15 +100,17 @@ private slots:
         QCOMPARE(f.lib.tree.selected(), 0);
     }
 
-    void brokenRegexFindsNothingWithoutAWord() {
+    // A pattern that cannot be compiled is no search: its reason instead of "nothing found",
+    // and the selection stays.
+    void brokenRegexIsNotSearchedAndKeepsTheSelection() {
         Fixture f;
         f.options.searchText = "(a";
         f.options.mode = kSearchRegex;
-        f.lib.tree.select(-1);
+        f.lib.tree.select(2);
         f.findNextHit();
-        QCOMPARE(f.lib.ui.messages.size(), std::size_t{1});
-        QCOMPARE(f.lib.ui.messages[0].text, gb("查找完毕，没有发现目标！程序将返回顶级父节点。"));
-        QCOMPARE(f.lib.tree.selected(), 0);
+        QVERIFY(f.lib.ui.messages.empty());
+        QCOMPARE(f.lib.tree.selected(), 2);
+        QCOMPARE(f.lib.ui.statusTexts[2], gb("表达式有误：缺少右括号，没有查找。"));
     }
 
     void findNextWithEmptyTextOpensTheWindowAsADialog() {
