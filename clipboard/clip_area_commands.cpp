@@ -39,6 +39,25 @@ std::vector<ClipEntry> descendantEntries(const TreeNode& top) {
     return entries;
 }
 
+// Ctrl+C with no entry selected: the code the user is looking at, as "复制代码" in the tree's
+// menu copies it (edits not yet stored included), but only a node's, never the root's note.
+void copyShownCode(CommandContext& ws) {
+    const TreeModel& tree = ws.tree();
+    const int selected = tree.selected();
+    if (ws.display.shownRecord() <= 0 || selected <= 0) {
+        ws.status.showMessage(GB("剪辑区没有选中的条目，也没有显示中的节点，剪辑板未改变。"));
+        return;
+    }
+    const std::string quotedName = GB("“") + tree.text(selected) + GB("”");
+    std::string code = ws.ui.codeText();
+    if (code.empty()) {
+        ws.status.showMessage(GB("节点") + quotedName + GB("没有代码，剪辑板未改变。"));
+        return;
+    }
+    ws.ui.setClipboardText(code);
+    ws.status.showMessage(GB("剪辑区没有选中的条目，已复制节点") + quotedName + GB("的代码。"));
+}
+
 void addEntries(CommandContext& ws, ClipArea& clips, std::vector<ClipEntry> entries) {
     clips.append(std::move(entries));
     ws.ui.setCurrentTab(kClipTab);
@@ -97,18 +116,28 @@ std::string clipEntryCode(RecordStore& store, const ClipEntry& entry) {
 
 void copyClipArea(CommandContext& ws, const ClipArea& clips) {
     std::string result;
+    bool anySelected = false;
     for (int row = 0; row < clips.size(); ++row) {
         if (!clips.isSelected(row)) {
             continue;
         }
+        anySelected = true;
         const std::string code = clipEntryCode(ws.store(), clips.entry(row));
         if (!result.empty()) {
             result += "\r\n\r\n";
         }
         result += code;
     }
-    ws.ui.setClipboardText(result);
-    ws.status.showMessage(GB("已复制。"));
+    if (anySelected) {
+        if (result.empty()) {
+            ws.status.showMessage(GB("选中的剪辑区条目没有代码，剪辑板未改变。"));
+            return;
+        }
+        ws.ui.setClipboardText(result);
+        ws.status.showMessage(GB("已复制。"));
+        return;
+    }
+    copyShownCode(ws);
 }
 
 void removeClipEntries(ClipArea& clips) {

@@ -13,8 +13,11 @@ void addToClipArea(CommandContext& ws, ClipArea& clips);
 /// The double click: adds the selected node unless it is a folder with children.
 void addNodeToClipArea(CommandContext& ws, ClipArea& clips);
 
-/// Puts the selected entries' code, joined by empty lines, on the clipboard (also when empty)
-/// and reports "已复制。". An entry of the root or of a node deleted in this run adds no code.
+/// Puts the selected entries' code, joined by empty lines, on the clipboard and reports "已复制。".
+/// An entry of the root or of a node deleted in this run adds no code. With no entry selected it
+/// copies the shown node's code as the text view holds it, and says whose. The user's clipboard
+/// is never replaced by an empty text: when there is nothing to copy, the status bar says so and
+/// the clipboard keeps what it held.
 void copyClipArea(CommandContext& ws, const ClipArea& clips);
 /// The code that copying an entry contributes.
 std::string clipEntryCode(RecordStore& store, const ClipEntry& entry);

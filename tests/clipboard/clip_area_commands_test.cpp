@@ -160,7 +160,6 @@ TEST_F(ClipAreaCommandsTest, CopyJoinsSelectedCodesWithAnEmptyLine) {
         {{1, 2}, "C"},                      // nothing before it: no empty line
         {{0, 3}, "A\r\n\r\nA"},             // the same node twice
         {{2, 4}, "C\r\n\r\nD"},             // list order, not selection order
-        {{}, ""},
     };
     for (const Case& one : cases) {
         clips.select(ClipSelection::None);
@@ -173,7 +172,82 @@ TEST_F(ClipAreaCommandsTest, CopyJoinsSelectedCodesWithAnEmptyLine) {
         EXPECT_EQ(f.ui.statusTexts[2], gb("已复制。"));
         EXPECT_EQ(f.ui.statusWidths[2], 8 * 6 + 30);
     }
-    EXPECT_EQ(f.ui.clipboardWrites.size(), cases.size());  // an empty result is put there too
+    EXPECT_EQ(f.ui.clipboardWrites.size(), cases.size());
+}
+
+// Ctrl+C in the tree and the tool bar's copy button, which run this command: with entries
+// selected they copy those; with none they copy the code the user is looking at. Whatever
+// happens, the user's clipboard is never emptied behind a report of success.
+TEST_F(ClipAreaCommandsTest, CopyWithoutCodeToCopyLeavesTheClipboardAndSaysWhy) {
+    f.tree.addListener(&f.display);
+    for (int item : {a, emptyFolder}) {
+        selectAndAdd(item);
+    }
+    struct Case {
+        const char* what;
+        int shown;                  // the selected (shown) item
+        const char* typed;          // the text view after the display showed it; null: as shown
+        std::vector<int> selected;  // clip-area rows
+        const char* clipboard;      // afterwards
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"entries selected", outside, nullptr, {0, 1}, "A\r\n\r\n", "已复制。"},
+        {"none selected: the shown node's code",
+         outside,
+         nullptr,
+         {},
+         "D",
+         "剪辑区没有选中的条目，已复制节点“外”的代码。"},
+        {"none selected: the typing not yet stored",
+         a,
+         "A 改过",
+         {},
+         "A 改过",
+         "剪辑区没有选中的条目，已复制节点“甲”的代码。"},
+        {"only entries without code selected",
+         a,
+         nullptr,
+         {1},
+         "之前",
+         "选中的剪辑区条目没有代码，剪辑板未改变。"},
+        {"none selected, a node without code",
+         emptyFolder,
+         nullptr,
+         {},
+         "之前",
+         "节点“空夹”没有代码，剪辑板未改变。"},
+        {"none selected, the root shown",
+         0,
+         nullptr,
+         {},
+         "之前",
+         "剪辑区没有选中的条目，也没有显示中的节点，剪辑板未改变。"},
+        {"none selected, nothing shown",
+         -1,
+         nullptr,
+         {},
+         "之前",
+         "剪辑区没有选中的条目，也没有显示中的节点，剪辑板未改变。"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        f.tree.select(one.shown);
+        if (one.typed != nullptr) {
+            f.ui.code = gb(one.typed);
+        }
+        clips.select(ClipSelection::None);
+        for (int row : one.selected) {
+            clips.setSelected(row, true);
+        }
+        f.ui.clipboard = gb("之前");
+        f.ui.statusTexts[2].clear();
+        copyClipArea(f.ws, clips);
+        EXPECT_EQ(utf8(f.ui.clipboard), one.clipboard);
+        EXPECT_EQ(utf8(f.ui.statusTexts[2]), one.status);
+        EXPECT_FALSE(f.ui.clipboard.empty());
+    }
+    f.tree.removeListener(&f.display);
 }
 
 TEST_F(ClipAreaCommandsTest, RenamedNodeKeepsItsOldTextButCopiesItsCurrentCode) {
