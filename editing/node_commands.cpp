@@ -40,9 +40,10 @@ int createNode(CommandContext& ws, int kind) {
             return -1;
         }
         tree.setExpanded(parent, true);
-        if (parent == 0) {
-            tree.select(tree.indexOf(added));
-        }
+        // The node whose name is being typed is the one the next command acts on, wherever it
+        // was made: a paste, a remark or Alt+digit right after the name must not reach the
+        // folder that stays selected, or the node shown before it.
+        tree.select(tree.indexOf(added));
     }
     const int index = tree.indexOf(added);
     ws.ui.startLabelEdit(index);

@@ -9,8 +9,8 @@
 namespace codelark::editing {
 
 /// Adds a node of `kind` (0..7) with its default name as the last child of the insertion parent,
-/// expands that parent, selects the node only when the parent is the root, and opens the new
-/// item's label for editing. Returns the new item's ItemIndex, -1 when nothing was added.
+/// expands that parent, selects the node (the display shows it) and opens its label for editing.
+/// Returns the new item's ItemIndex, -1 when nothing was added.
 int createNode(CommandContext& ws, int kind);
 
 /// End of label editing on an item: the text (typed, or the old label when cancelled) becomes

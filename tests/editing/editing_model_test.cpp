@@ -142,9 +142,7 @@ protected:
             editing::createNode(ws, kind);
             model.nodes[record] = Model::Node{parent, {}, defaultNodeName(kind), kind, ""};
             model.nodes.at(parent).children.push_back(record);
-            if (parent == 0) {
-                model.select(record);
-            }
+            model.select(record);  // wherever it was made
         } else if (choice == 4) {
             const int index = pick(count + 1) - 1;
             const std::string text = randomText();

@@ -47,15 +47,18 @@ struct CreateCase {
     const char* selectedAfter;
 };
 
-TEST_F(NodeCommands, CreatePlacesTheNodeAndSelectsItOnlyUnderTheRoot) {
+// The node whose name is typed is the selected, shown one wherever it was made, so that the next
+// command (a paste, a remark, a convert) acts on it and not on the folder or the leaf before.
+TEST_F(NodeCommands, CreatePlacesTheNodeAndSelectsIt) {
     const CreateCase cases[] = {
         {"F(a,b),c", "", 2, "F(a,b),c,新命令", "新命令"},
         {"F(a,b),c", "root", 0, "F(a,b),c,新父夹", "新父夹"},
         {"F(a,b),c", "c", 7, "F(a,b),c,新类型", "新类型"},
         // Beside a leaf means after all of its parent's children, not right after the leaf.
-        {"F(a,b),c", "a", 1, "F(a,b,新代码),c", "a"},
-        {"F(a,G(b)),c", "F", 3, "F(a,G(b),新接口),c", "F"},
-        {"F,c", "F", 5, "F(新方法),c", "F"},
+        {"F(a,b),c", "a", 1, "F(a,b,新代码),c", "新代码"},
+        {"F(a,G(b)),c", "F", 3, "F(a,G(b),新接口),c", "新接口"},
+        {"F,c", "F", 5, "F(新方法),c", "新方法"},
+        {"F(a,G(b)),c", "G", 2, "F(a,G(b,新命令)),c", "新命令"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outline + std::string(" / ") + c.selected);
@@ -98,13 +101,19 @@ TEST_F(NodeCommands, CreateWithAnInvalidKindAddsNothing) {
     EXPECT_TRUE(ui.labelEdits.empty());
 }
 
-TEST_F(NodeCommands, CreateUnderTheRootStoresTheCodeBeingEdited) {
-    build("a,b");
-    select("a");
-    ui.code = gb("edited a");
-    createNode(ws, 2);
-    EXPECT_EQ(itemField("a", kFieldCode), gb("edited a"));
-    EXPECT_EQ(ui.code, "");
+TEST_F(NodeCommands, CreateStoresTheCodeBeingEditedAndShowsTheNewNode) {
+    for (const char* selected : {"a", "F", "b"}) {
+        SCOPED_TRACE(selected);
+        reset();
+        build("a,F(b)");
+        select(selected);
+        ui.code = gb("edited");
+        const int added = createNode(ws, 2);
+        EXPECT_EQ(itemField(selected, kFieldCode), gb("edited"));
+        EXPECT_EQ(ui.code, "");
+        EXPECT_EQ(display.shownRecord(), tree.value(added));
+        EXPECT_EQ(ui.statusTexts[0], defaultNodeName(2));
+    }
 }
 
 TEST_F(NodeCommands, RenameWritesTheLabelAndTheRecord) {
