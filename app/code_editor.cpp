@@ -266,6 +266,11 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
         askGoToLine();
         return;
     }
+    if (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+        event->key() == Qt::Key_V) {
+        emit pasteAsNewNodeRequested();
+        return;
+    }
     if (event->key() == Qt::Key_F3 && !findBar_->input()->text().isEmpty()) {
         findBar_->findNext(!(event->modifiers() & Qt::ShiftModifier));
         return;

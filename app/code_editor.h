@@ -58,6 +58,8 @@ signals:
     void zoomStepsChanged(int steps);
     /// A key that edits was pressed while the editor is read-only; nothing changed.
     void editRefused();
+    /// Ctrl+Shift+V: the clipboard's text is to become a new node, not text in this one.
+    void pasteAsNewNodeRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -113,6 +113,8 @@ void MainWindow::buildWidgets() {
     });
     connect(editor_, &CodeEditor::textChanged, this, &MainWindow::codeTyped);
     connect(editor_, &CodeEditor::editRefused, this, [this] { session_->refuseWrite(); });
+    connect(editor_, &CodeEditor::pasteAsNewNodeRequested, this,
+            [this] { session_->runCommand(CommandId::PasteAsNewNamed); });
     // At once after a page written on this thread; queued after one made in the background.
     session_->onPagePublished([this] {
         QMetaObject::invokeMethod(pageView_, &PageView::pageChanged, Qt::AutoConnection);

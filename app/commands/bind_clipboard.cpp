@@ -17,6 +17,8 @@ void bindClipboardCommands(CommandTable& table, AppSession& session) {
         table.bind(pasteAsCommand(kind),
                    [&session, kind] { pasteAsNewNode(session.commandContext(), kind); });
     }
+    table.bind(CommandId::PasteAsNewNamed,
+               [&session] { pasteAsNamedNode(session.commandContext()); });
     table.bind(CommandId::BatchPasteSubroutines,
                [&session] { batchPaste(session.commandContext(), BatchSort::Subroutine); });
     table.bind(CommandId::BatchPasteDllCommands,

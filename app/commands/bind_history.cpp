@@ -30,6 +30,7 @@ std::vector<HistoryStep> historySteps() {
         steps.push_back({pasteAsCommand(kind), GB("粘贴并新建为") + name});
     }
     steps.push_back({CommandId::PasteAsNewAuto, GB("粘贴并新建")});
+    steps.push_back({CommandId::PasteAsNewNamed, GB("粘贴为新节点并命名")});
     steps.push_back({CommandId::PasteCode, GB("粘贴代码")});
     steps.push_back({CommandId::BatchPasteSubroutines, GB("批量粘贴子程序")});
     steps.push_back({CommandId::BatchPasteDllCommands, GB("批量粘贴DLL命令")});

@@ -21,11 +21,12 @@ std::vector<CommandId> writingCommands() {
     }
     commands.insert(
         commands.end(),
-        {CommandId::PasteCode, CommandId::PasteAsNewAuto, CommandId::BatchPasteSubroutines,
-         CommandId::BatchPasteDllCommands, CommandId::BatchPasteDataTypes, CommandId::DeleteNode,
-         CommandId::MoveLeft, CommandId::MoveRight, CommandId::MoveUp, CommandId::MoveDown,
-         CommandId::EditRemark, CommandId::RestoreBackup, CommandId::ChooseSyncFolder,
-         CommandId::SyncNow, CommandId::ImportSources, CommandId::Undo, CommandId::Redo});
+        {CommandId::PasteCode, CommandId::PasteAsNewAuto, CommandId::PasteAsNewNamed,
+         CommandId::BatchPasteSubroutines, CommandId::BatchPasteDllCommands,
+         CommandId::BatchPasteDataTypes, CommandId::DeleteNode, CommandId::MoveLeft,
+         CommandId::MoveRight, CommandId::MoveUp, CommandId::MoveDown, CommandId::EditRemark,
+         CommandId::RestoreBackup, CommandId::ChooseSyncFolder, CommandId::SyncNow,
+         CommandId::ImportSources, CommandId::Undo, CommandId::Redo});
     return commands;
 }
 

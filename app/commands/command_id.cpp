@@ -42,6 +42,7 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "PasteAsMethod",
     "PasteAsConstants",
     "PasteAsDataType",
+    "PasteAsNewNamed",
     "BatchPasteSubroutines",
     "BatchPasteDllCommands",
     "BatchPasteDataTypes",

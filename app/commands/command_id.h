@@ -36,6 +36,7 @@ enum class CommandId : int {
     PasteAsMethod,
     PasteAsConstants,
     PasteAsDataType,
+    PasteAsNewNamed,  // any text as a new node, its name open for editing
     BatchPasteSubroutines,
     BatchPasteDllCommands,
     BatchPasteDataTypes,

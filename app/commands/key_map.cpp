@@ -36,14 +36,24 @@ std::vector<KeyBinding> buildTreeBindings() {
     for (int kind = 0; kind < kNodeKindCount; ++kind) {
         b.push_back({M::Alt, vk::k0 + 1 + kind, pasteAsCommand(kind)});
     }
+    b.push_back({M::CtrlShift, vk::kA + ('V' - 'A'), CommandId::PasteAsNewNamed});
     b.push_back({M::Alt, vk::kUp, CommandId::GoToFirst});
     b.push_back({M::Alt, vk::kDown, CommandId::GoToLast});
     return b;
 }
 
+// The modifier a binding must have to match `state`: Ctrl with Shift is the one combination
+// that bindings use.
+std::optional<KeyModifier> bindingModifier(const ModifierState& state) {
+    if (state.ctrl && state.shift && !state.alt) {
+        return KeyModifier::CtrlShift;
+    }
+    return exactModifier(state);
+}
+
 std::optional<CommandId> lookUp(const std::vector<KeyBinding>& bindings, int virtualKey,
                                 const ModifierState& state) {
-    const std::optional<KeyModifier> modifier = exactModifier(state);
+    const std::optional<KeyModifier> modifier = bindingModifier(state);
     if (!modifier) {
         return std::nullopt;
     }
@@ -82,7 +92,7 @@ std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& sta
 }
 
 std::optional<CommandId> labelEditKeyCommand(int virtualKey, const ModifierState& state) {
-    const std::optional<KeyModifier> modifier = exactModifier(state);
+    const std::optional<KeyModifier> modifier = bindingModifier(state);
     if (!modifier || *modifier == KeyModifier::None) {
         return std::nullopt;
     }
@@ -91,6 +101,7 @@ std::optional<CommandId> labelEditKeyCommand(int virtualKey, const ModifierState
         (*modifier == KeyModifier::Ctrl &&
          (virtualKey == vk::kA + ('C' - 'A') || virtualKey == vk::kA + ('V' - 'A') ||
           virtualKey == vk::kA + ('Z' - 'A') || virtualKey == vk::kA + ('Y' - 'A'))) ||
+        (*modifier == KeyModifier::CtrlShift && virtualKey == vk::kA + ('Z' - 'A')) ||
         (*modifier == KeyModifier::Shift && (virtualKey == vk::kLeft || virtualKey == vk::kRight));
     if (textKey) {
         return std::nullopt;

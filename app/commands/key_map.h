@@ -1,7 +1,8 @@
 #pragma once
 // The keys of the tree view as data. Keys are virtual-key codes (digits and
 // letters are their ASCII codes); digits mean the main keyboard's digit keys only. A binding
-// matches only when the modifier state is exactly its own: none, Ctrl, Shift or Alt.
+// matches only when the modifier state is exactly its own: none, Ctrl, Shift, Alt, or Ctrl with
+// Shift for the few commands that have no single-modifier key left.
 
 #include <optional>
 #include <vector>
@@ -23,7 +24,7 @@ inline constexpr int kF1 = 0x70;
 inline constexpr int kF3 = 0x72;
 }  // namespace vk
 
-enum class KeyModifier { None, Ctrl, Shift, Alt };
+enum class KeyModifier { None, Ctrl, Shift, Alt, CtrlShift };
 
 /// The modifier keys held with a key. Any other key state (Windows key, ...) is not tracked.
 struct ModifierState {
@@ -32,7 +33,8 @@ struct ModifierState {
     bool alt = false;
 };
 
-/// None, Ctrl, Shift or Alt when exactly that state is held; nothing for combinations.
+/// None, Ctrl, Shift or Alt when exactly that state is held; nothing for combinations (the
+/// key map looks up Ctrl with Shift on its own).
 std::optional<KeyModifier> exactModifier(const ModifierState& state);
 
 struct KeyBinding {
@@ -49,7 +51,7 @@ std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& sta
 
 /// The command a key runs while a tree label is being edited: the bound keys with a modifier,
 /// except those that edit the label's own text (Ctrl+C and Ctrl+V copy and paste in the box,
-/// Shift+Left and Shift+Right select in it).
+/// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z take typing back, Shift+Left and Shift+Right select in it).
 std::optional<CommandId> labelEditKeyCommand(int virtualKey, const ModifierState& state);
 
 }  // namespace codelark::app

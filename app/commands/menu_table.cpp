@@ -97,6 +97,8 @@ MenuEntry buildFileMenu() {
     items.push_back(item(GB("&C.复制代码       Ctrl + C"), CommandId::CopyCode, 11));
     items.push_back(item(GB("&V.粘贴代码       Ctrl + V"), CommandId::PasteCode, 12));
     items.push_back(submenu(GB("&X.粘贴并新建为"), SubmenuId::PasteAsNew, 13, pasteAsItems()));
+    items.push_back(
+        item(GB("&R.粘贴为新节点并命名   Ctrl + Shift + V"), CommandId::PasteAsNewNamed, 13));
     items.push_back(submenu(GB("&F.批量粘贴"), SubmenuId::BatchPaste, 31,
                             {item(GB("子程序"), CommandId::BatchPasteSubroutines, 2),
                              item(GB("DLL命令"), CommandId::BatchPasteDllCommands, 3),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "app/commands/key_map.h"
@@ -71,6 +72,7 @@ TEST(FileMenu, CaptionsIconsSubmenusAndCheckMarks) {
         ".&6.方法   Alt + 6 #5",
         ".&7.常量   Alt + 7 #6",
         ".&8.类型   Alt + 8 #7",
+        "&R.粘贴为新节点并命名   Ctrl + Shift + V #13",
         "&F.批量粘贴 #31",
         ".子程序 #2",
         ".DLL命令 #3",
@@ -148,6 +150,22 @@ TEST(FileMenu, EveryCommandItemRunsItsOwnCommand) {
     }
     EXPECT_EQ(utf8(findMenuEntry(CommandId::RestoreBackup)->caption), "&Z.自动恢复备份");
     EXPECT_EQ(findMenuEntry(CommandId::ClipCopy), nullptr);  // only the clip area's own menu
+}
+
+// The menu's own letter reaches the item with one key press: no other item of the menu may
+// share it.
+TEST(FileMenu, PasteAsNamedNodeHasALetterNoOtherItemUses) {
+    const MenuEntry* pasteAsNamed = findMenuEntry(CommandId::PasteAsNewNamed);
+    ASSERT_NE(pasteAsNamed, nullptr);
+    ASSERT_EQ(pasteAsNamed->caption.substr(0, 3), "&R.");
+    int sharing = 0;
+    for (const MenuEntry& e : fileMenu().children) {
+        if (e.caption.size() > 1 && e.caption[0] == '&' &&
+            std::toupper(static_cast<unsigned char>(e.caption[1])) == 'R') {
+            ++sharing;
+        }
+    }
+    EXPECT_EQ(sharing, 1);
 }
 
 TEST(ToolBar, ThirtyThreeButtonsWithHintsIconsCommandsAndDropDowns) {
@@ -285,6 +303,9 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
         {alt, '0', C::PasteAsNewAuto},
         {alt, vk::kUp, C::GoToFirst},
         {alt, vk::kDown, C::GoToLast},
+        {ctrlShift, 'V', C::PasteAsNewNamed},
+        {{true, true, true}, 'V', std::nullopt},
+        {{false, true, true}, 'V', std::nullopt},
         // Keys the tree view keeps for itself.
         {none, vk::kUp, std::nullopt},
         {none, vk::kDown, std::nullopt},
@@ -307,7 +328,7 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
             << "key " << c.key << " ctrl " << c.mods.ctrl << " shift " << c.mods.shift << " alt "
             << c.mods.alt;
     }
-    EXPECT_EQ(treeKeyBindings().size(), 44u);  // no binding beyond the table above
+    EXPECT_EQ(treeKeyBindings().size(), 45u);  // no binding beyond the table above
 }
 
 // While a name is typed, a command key with a modifier runs its command; keys that edit the
@@ -341,6 +362,8 @@ TEST(TreeKeys, KeysThatEndALabelEdit) {
         {ctrl, 'Z', std::nullopt},
         {ctrl, 'Y', std::nullopt},
         {{true, true, false}, 'Z', std::nullopt},
+        {{true, true, false}, 'V', C::PasteAsNewNamed},
+        {{true, true, false}, vk::kLeft, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(labelEditKeyCommand(c.key, c.mods), c.command)

@@ -91,6 +91,8 @@ Qt::KeyboardModifiers qtModifiersOf(KeyModifier m) {
             return Qt::ShiftModifier;
         case KeyModifier::Alt:
             return Qt::AltModifier;
+        case KeyModifier::CtrlShift:
+            return Qt::ControlModifier | Qt::ShiftModifier;
         case KeyModifier::None:
             break;
     }

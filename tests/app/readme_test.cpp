@@ -91,7 +91,7 @@ bool captionPath(const MenuEntry& menu, CommandId command, std::string& path) {
 }
 
 std::string keyText(const KeyBinding& binding) {
-    static const char* const prefixes[] = {"", "Ctrl+", "Shift+", "Alt+"};
+    static const char* const prefixes[] = {"", "Ctrl+", "Shift+", "Alt+", "Ctrl+Shift+"};
     std::string key;
     switch (binding.virtualKey) {
         case vk::kReturn:

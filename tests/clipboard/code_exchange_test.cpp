@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/node_commands.h"
 #include "library/node_kind.h"
 #include "tests/support/library_fixture.h"
 
@@ -152,6 +153,99 @@ TEST_F(CodeExchangeTest, KindOutOfRangeDoesNothing) {
     EXPECT_FALSE(pasteAsNewNode(f.ws, 8));
     EXPECT_FALSE(pasteAsNewNode(f.ws, -2));
     EXPECT_EQ(f.tree.count(), before);
+}
+
+// Any text becomes a node: a declaration gives kind and name as the automatic paste does; other
+// text gives a 代码 node named by its first line with more than blanks, cut to the name field.
+TEST_F(CodeExchangeTest, PasteAsNamedNodeTakesAnyTextAndOpensItsName) {
+    std::string sixtyChinese;
+    for (int i = 0; i < 60; ++i) {
+        sixtyChinese += gb("中");
+    }
+    struct Case {
+        const char* what;
+        std::string clipboard;  // GB18030
+        int kind;
+        std::string name;  // GB18030
+    };
+    const std::vector<Case> cases = {
+        {"a subroutine", gb(".版本 2\r\n\r\n.子程序 取长度, 整数型\r\n返回 (0)\r\n"), kSubroutine,
+         gb("取长度")},
+        {"a data type", gb(".数据类型 点\n.成员 x, 整数型\n"), kDataType, gb("点")},
+        {"a statement", gb("信息框 (“你好”, 0, , )\r\n"), kProgramSet,
+         gb("信息框 (“你好”, 0, , )")},
+        {"global variables after blank lines",
+         gb("\r\n  \r\n\t\r\n.全局变量 甲, 整数型\r\n.全局变量 乙, 文本型\r\n"), kProgramSet,
+         gb(".全局变量 甲, 整数型")},
+        {"blanks around the line", gb("\t　 返回 (真)  \n"), kProgramSet, gb("返回 (真)")},
+        {"a line without its end", gb("计次循环首 (3, )"), kProgramSet, gb("计次循环首 (3, )")},
+        {"a line longer than the name field: cut, never half a character", sixtyChinese,
+         kProgramSet, sixtyChinese.substr(0, 100)},
+        {"only blanks", gb(" \r\n\t\r\n"), kProgramSet, gb("新代码")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.tree.select(leaf);
+        f.ui.labelEdits.clear();
+        f.ui.clipboard = c.clipboard;
+        const int added = pasteAsNamedNode(f.ws);
+        ASSERT_GT(added, 0);
+        EXPECT_EQ(f.tree.selected(), added);
+        EXPECT_EQ(f.ui.labelEdits, std::vector<int>{added});
+        EXPECT_EQ(f.tree.parentOf(added), folder);
+        EXPECT_EQ(f.tree.node(folder)->children.back().get(), f.tree.node(added));
+        EXPECT_EQ(f.tree.image(added), c.kind);
+        EXPECT_EQ(f.tree.text(added), c.name);
+        EXPECT_EQ(f.field(added, kFieldKind), std::to_string(c.kind));
+        EXPECT_EQ(f.library.readItemField(added, kFieldCode), c.clipboard);  // the whole text
+    }
+}
+
+TEST_F(CodeExchangeTest, PasteAsNamedNodeWithAnEmptyClipboardAddsNothing) {
+    f.tree.select(leaf);
+    const int before = f.tree.count();
+    f.ui.clipboard.clear();
+    EXPECT_EQ(pasteAsNamedNode(f.ws), -1);
+    EXPECT_EQ(f.ui.statusTexts[2], gb("剪辑板为空，不能粘贴为新建项目！"));
+    EXPECT_EQ(f.tree.count(), before);
+    EXPECT_EQ(f.tree.selected(), leaf);
+    EXPECT_TRUE(f.ui.labelEdits.empty());
+}
+
+// A node made with a digit key, named, then Ctrl+V: the paste lands in the new node, wherever it
+// was made, and the node shown before keeps the typing it had.
+TEST_F(CodeExchangeTest, PasteRightAfterANewNodeLandsInIt) {
+    f.tree.addListener(&f.display);
+    const int inner = f.add(folder, "里夹", kFolder);
+    struct Case {
+        const char* what;
+        int selected;
+        int parent;
+    };
+    const Case cases[] = {
+        {"inside a folder", folder, folder},
+        {"inside a folder in a folder", inner, inner},
+        {"beside a leaf", leaf, folder},
+        {"under the root", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.tree.select(c.selected);
+        const std::string before = f.library.readItemField(c.selected, kFieldCode);
+        const std::string typedBefore = c.selected > 0 ? gb("改过的") + before : f.ui.code;
+        f.ui.code = typedBefore;
+        const int added = editing::createNode(f.ws, kSubroutine);
+        ASSERT_GT(added, 0);
+        editing::onNodeRenamed(f.ws, added, gb(c.what));
+        f.ui.clipboard = gb("粘贴的代码\r\n");
+        pasteCode(f.ws);
+        EXPECT_EQ(f.tree.parentOf(added), c.parent);
+        EXPECT_EQ(f.field(added, kFieldCode), "粘贴的代码\r\n");
+        if (c.selected > 0) {
+            EXPECT_EQ(f.library.readItemField(c.selected, kFieldCode), typedBefore);
+        }
+    }
+    f.tree.removeListener(&f.display);
 }
 
 }  // namespace
