@@ -165,10 +165,21 @@ void CodeTreeView::setLabelEditingEnabled(bool enabled) {
 
 void CodeTreeView::startLabelEdit(int itemIndex) {
     const QModelIndex index = model_.indexForItem(itemIndex);
-    if (index.isValid()) {
-        scrollTo(index);
-        edit(index);
+    if (!index.isValid()) {
+        return;
     }
+    // A click on the selected row arms the view's own label edit of its current item, opened a
+    // double-click time later. Until then it refuses this edit, the name typed meanwhile goes
+    // to the view's type-ahead search (which selects the first node whose name starts with it)
+    // and the armed edit then opens on whatever is current. A change of the current item
+    // disarms it: the item edited here is made current first.
+    if (currentIndex() != index) {
+        ++syncing_;
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        --syncing_;
+    }
+    scrollTo(index);
+    edit(index);
 }
 
 void CodeTreeView::viewSelectionChanged() {

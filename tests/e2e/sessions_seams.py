@@ -64,6 +64,21 @@ def new_node_takes_the_next_command(d):
         d.set_clipboard(text.encode("utf-8"))
         d.key("ctrl+v")
         p.settle(0.5)
+    # A click on the selected F right before the key arms the tree's own click-to-rename of F;
+    # the name typed after a pause still goes to the new node, and so does the paste (before,
+    # the armed edit opened on F a moment later, and a name typed at once went to the tree's
+    # type-ahead search, which selected an unrelated node for the paste).
+    select(d, 1)
+    p.settle(0.5)
+    fx, fy = wait_until(p.selected_row, "the row of F")
+    d.run("xdotool", "mousemove", "--window", p.window, str(fx), str(fy), "click", "1")
+    d.key("2")
+    p.settle(1.0)
+    d.type("N5")
+    d.key("Return")
+    d.set_clipboard("丁代码".encode("utf-8"))
+    d.key("ctrl+v")
+    p.settle(0.5)
     # A convert and a remark right after the name act on the new node too (F has children, so
     # Ctrl+2 on F would be refused).
     select(d, 1)
@@ -79,9 +94,9 @@ def new_node_takes_the_next_command(d):
     p.close()
     got = names(p)
     check(got == [ROOT, (2, 0, "F"), (3, 0, "G"), (4, 1, "N2"), (3, 2, "S"), (3, 1, "N1"),
-                  (3, 1, "N3"), (3, 1, "N4")], "tree: %r" % got)
+                  (3, 1, "N3"), (3, 1, "N5"), (3, 1, "N4")], "tree: %r" % got)
     for name, text in (("F", ""), ("G", ""), ("S", "原来的代码"), ("N1", "甲代码"),
-                       ("N2", "乙代码"), ("N3", "丙代码"), ("N4", "")):
+                       ("N2", "乙代码"), ("N3", "丙代码"), ("N5", "丁代码"), ("N4", "")):
         item = item_named(p, name)
         check(code_matches(item, gb(text)), "code of %s: %r" % (name, item["code"]))
     check(remark_of(item_named(p, "N4")) == remark("remark of N4"), "N4 has no remark")
