@@ -169,7 +169,7 @@ void MainWindow::restoreLayout() {
     screen = screen != nullptr ? screen : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         const QRect free = screen->availableGeometry();
-        l = fitToScreen(l, current.window, {free.x(), free.y(), free.width(), free.height()});
+        l = fitToScreen(l, current, {free.x(), free.y(), free.width(), free.height()});
     }
 
     setToolBarShown(l.toolBarShown);

@@ -107,14 +107,18 @@ int fitStart(int start, int size, int screenStart, int screenSize, bool keepLead
 
 }  // namespace
 
-LayoutState fitToScreen(const LayoutState& restored, const Rect& form, const Rect& screen) {
+LayoutState fitToScreen(const LayoutState& restored, const LayoutState& form, const Rect& screen) {
     LayoutState l = restored;
     Rect& w = l.window;
-    w.width = fitSize(w.width, kMinimumWindowWidth, form.width, screen.width);
-    w.height = fitSize(w.height, kMinimumWindowHeight, form.height, screen.height);
+    w.width = fitSize(w.width, kMinimumWindowWidth, form.window.width, screen.width);
+    w.height = fitSize(w.height, kMinimumWindowHeight, form.window.height, screen.height);
     w.left = fitStart(w.left, w.width, screen.left, screen.width, false);
     w.top = fitStart(w.top, w.height, screen.top, screen.height, true);
     const int width = l.windowState == kMaximised ? screen.width : w.width;
+    // A tree view too narrow to see (0, or a value that is no number) would hide the library.
+    if (l.splitterLeft < kMinimumTreeWidth) {
+        l.splitterLeft = form.splitterLeft;
+    }
     l.splitterLeft = std::clamp(l.splitterLeft, 0, std::max(0, width - kMinimumTabsWidth));
     return l;
 }

@@ -54,16 +54,18 @@ struct LayoutState {
 /// Holding Ctrl keeps `current` unchanged.
 LayoutState restoreLayout(const SettingsFile& settings, const LayoutState& current, bool ctrlHeld);
 
-/// The smallest window worth restoring, and the least the tab control keeps beside the splitter.
+/// The smallest window worth restoring, the least the tab control keeps beside the splitter,
+/// and the narrowest tree view worth restoring.
 inline constexpr int kMinimumWindowWidth = 320;
 inline constexpr int kMinimumWindowHeight = 240;
 inline constexpr int kMinimumTabsWidth = 120;
+inline constexpr int kMinimumTreeWidth = 40;
 
 /// The restored layout made usable on a screen whose free area is `screen`: a size below the
-/// minimum takes the form's (`form`), no window is larger than the screen, a window with less
-/// than a third of it on the screen (or its top edge above it) is moved onto it, and the splitter
-/// stays inside the window.
-LayoutState fitToScreen(const LayoutState& restored, const Rect& form, const Rect& screen);
+/// minimum takes the form's (`form`), the tree view's width (the splitter's left edge) too, no
+/// window is larger than the screen, a window with less than a third of it on the screen (or its
+/// top edge above it) is moved onto it, and the splitter stays inside the window.
+LayoutState fitToScreen(const LayoutState& restored, const LayoutState& form, const Rect& screen);
 
 /// Writes the "布局" keys in their fixed order; the position keys only in state 0 or 1.
 void saveLayout(SettingsFile& settings, const LayoutState& layout);

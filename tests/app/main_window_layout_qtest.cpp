@@ -178,15 +178,22 @@ private slots:
     }
 
     void splitterValues() {
-        const std::pair<const char*, int> cases[] = {{"-5", 180}, {"0", 0}, {"260", 260}};
+        // A tree view with no width, or none that can be read, would hide the library at every
+        // start: the form's width comes instead, and closing saves what was shown.
+        const std::pair<const char*, int> cases[] = {
+            {"-5", 180}, {"0", 180}, {"abc", 180}, {"3", 180}, {"260", 260}};
         for (const auto& [value, expected] : cases) {
             codelark::testing::TempDir dir;
             SettingsFile(dir / "Codelark.ini")
                 .writeSetting(keys::layoutSection(), keys::splitterLeft(), value);
             testing::WindowRun run(dir.path());
-            auto w = run.open();
-            QCOMPARE(w->splitter()->x(), expected);
-            QCOMPARE(w->treeView()->width(), expected);
+            {
+                auto w = run.open();
+                QCOMPARE(w->splitter()->x(), expected);
+                QCOMPARE(w->treeView()->width(), expected);
+                w->close();
+            }
+            QCOMPARE(layoutKey(run, keys::splitterLeft()), std::to_string(expected));
         }
     }
 

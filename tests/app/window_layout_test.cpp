@@ -213,10 +213,15 @@ TEST_F(LayoutSettingsTest, HostileSettingsGiveAUsableWindowOnTheScreen) {
         // More than a third on the screen, at either side: kept.
         {"-500", "100", "800", "600", "200", {-500, 100, 800, 600}, 200},
         {"900", "700", "800", "600", "200", {900, 700, 800, 600}, 200},
-        // Not numbers, zero, NaN and negative sizes: the form's size.
-        {"abc", "abc", "abc", "abc", "abc", {0, 0, 552, 387}, 0},
-        {"0", "0", "0", "0", "0", {0, 0, 552, 387}, 0},
-        {"nan", "nan", "nan", "NaN", "nan", {0, 0, 552, 387}, 0},
+        // Not numbers, zero, NaN and negative sizes: the form's size, and the form's tree view.
+        {"abc", "abc", "abc", "abc", "abc", {0, 0, 552, 387}, 180},
+        {"0", "0", "0", "0", "0", {0, 0, 552, 387}, 180},
+        {"nan", "nan", "nan", "NaN", "nan", {0, 0, 552, 387}, 180},
+        // A tree view too narrow to see: the form's; the narrowest one worth keeping is kept.
+        {"100", "80", "800", "600", "1", {100, 80, 800, 600}, 180},
+        {"100", "80", "800", "600", "39.9", {100, 80, 800, 600}, 180},
+        {"100", "80", "800", "600", "40", {100, 80, 800, 600}, 40},
+        {"100", "80", "800", "600", "", {100, 80, 800, 600}, 180},
         {"10", "10", "-640", "-480", "-5", {10, 10, 552, 387}, 180},
         {"10", "10", "1", "1", "180", {10, 10, 552, 387}, 180},
         // Off the screen: moved onto it.
@@ -235,8 +240,7 @@ TEST_F(LayoutSettingsTest, HostileSettingsGiveAUsableWindowOnTheScreen) {
         set(keys::width(), c.width);
         set(keys::height(), c.height);
         set(keys::splitterLeft(), c.splitter);
-        const LayoutState l =
-            fitToScreen(restoreLayout(settings, form, false), form.window, screen);
+        const LayoutState l = fitToScreen(restoreLayout(settings, form, false), form, screen);
         EXPECT_EQ(l.window, c.expected)
             << c.left << " " << c.top << " " << c.width << " " << c.height;
         EXPECT_EQ(l.splitterLeft, c.expectedSplitter) << c.splitter;
@@ -245,13 +249,12 @@ TEST_F(LayoutSettingsTest, HostileSettingsGiveAUsableWindowOnTheScreen) {
     // Maximised: the splitter is kept inside the screen's width.
     set(keys::windowState(), "3");
     set(keys::splitterLeft(), "5000");
-    const LayoutState maximised =
-        fitToScreen(restoreLayout(settings, form, false), form.window, screen);
+    const LayoutState maximised = fitToScreen(restoreLayout(settings, form, false), form, screen);
     EXPECT_EQ(maximised.windowState, kMaximised);
     EXPECT_EQ(maximised.splitterLeft, 1160);
 
     // A screen smaller than the least useful window: the window is as large as the screen.
-    const LayoutState tiny = fitToScreen(form, form.window, {0, 0, 300, 200});
+    const LayoutState tiny = fitToScreen(form, form, {0, 0, 300, 200});
     EXPECT_EQ(tiny.window, (Rect{50, 50, 300, 200}));
 }
 
