@@ -11,18 +11,23 @@ namespace {
 
 constexpr CommandHelp kHelps[] = {
     {"tree", "DIR [--json]", "print the library kept in DIR, in display order",
-     "Opens the library (Codelark.edb and Codelark.edt) in DIR read-only and prints one line per\n"
-     "node: depth, kind and name. --json prints one JSON object per node instead.\n"},
+     "Opens the library (Codelark.edb and Codelark.edt) in DIR read-only and prints a header\n"
+     "line, then one tab-separated line per node: ItemIndex, depth, the kind's name (父夹, 代码,\n"
+     "命令, 接口, 类模, 方法, 常量 or 类型), name, expanded (1 or 0), and the length and FNV-1a\n"
+     "hash of code and remark. --json prints one JSON object per node instead, the kind as its\n"
+     "number (0 to 7 in that order).\n"},
     {"search", "DIR QUERY [--json] [--limit N]", "quick find in the library kept in DIR",
      "Lists the nodes whose name, name pinyin, code or remark contain QUERY (ASCII letters in\n"
      "any case), best matches first, as the program's quick find does. Builds the search index\n"
      "beside the library when it is missing. --limit N stops after N nodes.\n"},
-    {"render", "[--declarations-only] [--credit] [--no-source-box] [--strict] [--utf8] [FILE]",
+    {"render",
+     "[--declarations-only] [--credit] [--no-source-box] [--strict] [--utf8] [--document] [FILE]",
      "render a source text to the IDE-style page",
      "Renders a source text (GB18030 bytes from FILE or standard input) to the IDE-style page\n"
      "on standard output, byte for byte as the main window writes it; lines end with CR LF.\n"
      "--utf8 reads and writes UTF-8 instead. --strict keeps to the IDE's copy form alone: a\n"
-     "text that strays from it gives the fatal-error block.\n"},
+     "text that strays from it gives the fatal-error block. --document wraps the page in a\n"
+     "whole HTML document that declares its charset, for a browser to open as a file.\n"},
     {"regex", "PATTERN [--ignore-case] [--multiline] [--global] [--utf8] [FILE]",
      "run the regular-expression matcher",
      "PATTERN is UTF-8 and follows ECMAScript; the text is read as GB18030 from FILE or\n"

@@ -41,6 +41,15 @@ bool readAll(const char* path, std::string& out) {
     return ok;
 }
 
+// What makes the page a document of its own that a browser opens with the right characters: the
+// page itself is the fragment the main window's view is handed with its charset beside it.
+std::string documentHead(bool utf8) {
+    return std::string("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"") +
+           (utf8 ? "utf-8" : "gb18030") + "\">\r\n<title>Codelark</title>\r\n</head>\r\n<body>\r\n";
+}
+
+constexpr std::string_view kDocumentTail = "\r\n</body>\r\n</html>\r\n";
+
 }  // namespace
 
 int runRenderCommand(int argc, char** argv) {
@@ -49,6 +58,7 @@ int runRenderCommand(int argc, char** argv) {
     bool sourceBox = true;
     bool utf8 = false;
     bool strict = false;
+    bool document = false;
     const char* path = nullptr;
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
@@ -62,6 +72,8 @@ int runRenderCommand(int argc, char** argv) {
             strict = true;
         } else if (std::strcmp(arg, "--utf8") == 0) {
             utf8 = true;
+        } else if (std::strcmp(arg, "--document") == 0) {
+            document = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             return usageError("render", std::string("unknown option '") + arg + "'");
         } else if (path != nullptr) {
@@ -95,13 +107,21 @@ int runRenderCommand(int argc, char** argv) {
         renderer.loadAnySource(input, options);
     }
     bool written = true;
+    const auto write = [&written](std::string_view out) {
+        written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    };
+    if (document) {
+        write(documentHead(utf8));
+    }
     const bool replayed = renderer.writePage(
-        {.credit = credit, .sourceBox = sourceBox}, [utf8, &written](std::string_view piece) {
+        {.credit = credit, .sourceBox = sourceBox}, [utf8, &write](std::string_view piece) {
             // Every piece ends at a tag or a whole fragment, so each converts on its own.
             const std::string converted = utf8 ? text::toUtf8(piece) : std::string();
-            const std::string_view out = utf8 ? std::string_view(converted) : piece;
-            written = written && std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+            write(utf8 ? std::string_view(converted) : piece);
         });
+    if (document) {
+        write(kDocumentTail);
+    }
     if (spill != nullptr) {
         std::fclose(spill);
     }

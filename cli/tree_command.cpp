@@ -1,5 +1,6 @@
 // codelark-cli tree DIR [--json]: the library kept in DIR, read-only, one item a line in display
-// order: ItemIndex, level, kind, name, expanded, and length and FNV-1a hash of code and remark.
+// order under a header line: ItemIndex, level, the kind's name, name, expanded, and length and
+// FNV-1a hash of code and remark. --json gives the kind as its number.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "cli/cli_io.h"
 #include "cli/library_reading.h"
 #include "library/code_library.h"
+#include "library/node_kind.h"
 #include "library/record_store.h"
 #include "library/tree_model.h"
 #include "text/gb_text.h"
@@ -54,6 +56,16 @@ std::string plainEscaped(std::string_view utf8) {
     return out;
 }
 
+// The columns of the plain listing, named as a reader of the listing would look them up.
+constexpr std::string_view kPlainHeader =
+    "index\tlevel\tkind\tname\texpanded\tcode_bytes\tcode_fnv1a64\tremark_bytes\t"
+    "remark_fnv1a64\n";
+
+// "父夹" ... "类型" for a reader; a number no kind has stays a number, so nothing is hidden.
+std::string kindText(int kind) {
+    return isValidNodeKind(kind) ? text::toUtf8(nodeKindName(kind)) : std::to_string(kind);
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "codelark-cli tree: %s\n", message.c_str());
     return 1;
@@ -93,6 +105,8 @@ int runTreeCommand(int argc, char** argv) {
     std::string out;
     if (json) {
         out += "{\"library\": " + jsonString(shown) + ", \"items\": [\n";
+    } else {
+        out += kPlainHeader;
     }
     for (int i = 0; i < tree.count(); ++i) {
         const std::string name = text::toUtf8(tree.text(i));
@@ -100,10 +114,10 @@ int runTreeCommand(int argc, char** argv) {
         const std::string remark = library.readItemField(i, kFieldRemark);
         const std::string index = std::to_string(i);
         const std::string level = std::to_string(tree.level(i));
-        const std::string kind = std::to_string(tree.image(i));
+        const int kind = tree.image(i);
         if (json) {
             out += std::string(i == 0 ? "" : ",\n") + "{\"index\": " + index +
-                   ", \"level\": " + level + ", \"kind\": " + kind +
+                   ", \"level\": " + level + ", \"kind\": " + std::to_string(kind) +
                    ", \"name\": " + jsonString(name) +
                    ", \"expanded\": " + (tree.isExpanded(i) ? "true" : "false") +
                    ", \"record\": " + std::to_string(tree.value(i)) +
@@ -112,7 +126,7 @@ int runTreeCommand(int argc, char** argv) {
                    ", \"remark\": {\"bytes\": " + std::to_string(remark.size()) +
                    ", \"fnv1a64\": \"" + fnv1a(remark) + "\"}}";
         } else {
-            out += index + '\t' + level + '\t' + kind + '\t' + plainEscaped(name) + '\t' +
+            out += index + '\t' + level + '\t' + kindText(kind) + '\t' + plainEscaped(name) + '\t' +
                    (tree.isExpanded(i) ? "1" : "0") + '\t' + std::to_string(code.size()) + '\t' +
                    fnv1a(code) + '\t' + std::to_string(remark.size()) + '\t' + fnv1a(remark) + '\n';
         }

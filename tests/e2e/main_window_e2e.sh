@@ -118,10 +118,11 @@ fnv1a() {
 tree=$("$cli" tree "$dir")
 echo "$tree"
 expected_code=$'hello\r\nworld'
-expected=$(printf '1\t2\t1\tAlpha\t0\t%d\t%s\t0\t%s' "${#expected_code}" \
+expected=$(printf '1\t2\t代码\tAlpha\t0\t%d\t%s\t0\t%s' "${#expected_code}" \
     "$(fnv1a "$expected_code")" "$(fnv1a "")")
-[[ $(echo "$tree" | wc -l) -eq 2 ]] || fail "the library should hold the root and one node"
-[[ $(echo "$tree" | sed -n 2p) == "$expected" ]] || fail "node line differs: expected $expected"
+[[ $(echo "$tree" | wc -l) -eq 3 ]] || fail "the library should hold the root and one node"
+[[ $(echo "$tree" | sed -n 1p) == index$'\t'level$'\t'kind$'\t'name* ]] || fail "no header line"
+[[ $(echo "$tree" | sed -n 3p) == "$expected" ]] || fail "node line differs: expected $expected"
 
 settings=$(iconv -f GB18030 -t UTF-8 "$dir/Codelark.ini" | tr -d '\r')
 echo "$settings"
