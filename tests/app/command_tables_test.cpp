@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "app/commands/key_map.h"
@@ -166,6 +168,60 @@ TEST(FileMenu, PasteAsNamedNodeHasALetterNoOtherItemUses) {
         }
     }
     EXPECT_EQ(sharing, 1);
+}
+
+// The letter that selects an entry from the keyboard: the one after the first single "&".
+char accelerator(const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (caption[i + 1] != '&') {
+                return caption[i + 1];
+            }
+            ++i;
+        }
+    }
+    return 0;
+}
+
+TEST(FileMenu, EveryLetterOfAMenuIsItsOwnBeyondTheFourPairsOfTheGivenCaptions) {
+    // The menu's given captions share Z, D, Q and F among these entries; the letter then moves
+    // between them, which is kept as given. Every other entry, and every entry the program adds,
+    // has a letter of its own in its menu.
+    const std::set<std::string> given = {
+        "&Z.转为",
+        "&Z.转到节点",
+        "&Z.组件显示",
+        "&D.删除节点       Del",
+        "&D.保持前端",
+        "&Q.添加到剪辑区   Ctrl + T",
+        "&Q.扩展",
+        "&F.批量粘贴",
+        "&F.查找...        Ctrl + F",
+    };
+    std::function<void(const MenuEntry&)> walk = [&](const MenuEntry& menu) {
+        std::map<char, std::vector<std::string>> byLetter;
+        for (const MenuEntry& e : menu.children) {
+            if (e.type == MenuEntry::Type::Separator) {
+                continue;
+            }
+            if (const char letter = accelerator(e.caption); letter != 0) {
+                byLetter[letter].push_back(utf8(e.caption));
+            }
+            if (e.type == MenuEntry::Type::Submenu) {
+                walk(e);
+            }
+        }
+        for (const auto& [letter, captions] : byLetter) {
+            if (captions.size() < 2) {
+                continue;
+            }
+            for (const std::string& caption : captions) {
+                EXPECT_TRUE(given.count(caption) == 1)
+                    << "'" << letter << "' in " << utf8(menu.caption) << " also serves " << caption;
+            }
+        }
+    };
+    walk(fileMenu());
 }
 
 TEST(ToolBar, ThirtyThreeButtonsWithHintsIconsCommandsAndDropDowns) {

@@ -1,9 +1,11 @@
 // The manual cannot drift from the program: its table of tree keys is the key map with each
-// command's menu caption, and its table of files names exactly the files the program keeps.
+// command's menu caption, its table of node kinds says which declaration gives which kind as the
+// paste reads them, and its table of files names exactly the files the program keeps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,7 +15,9 @@
 #include "app/commands/menu_table.h"
 #include "app/commands/tool_bar_table.h"
 #include "app/startup/program_paths.h"
+#include "clipboard/declaration_parser.h"
 #include "index/index_file.h"
+#include "library/node_kind.h"
 #include "library/startup_backup.h"
 #include "sync/sync_base.h"
 #include "text/gb_text.h"
@@ -142,6 +146,24 @@ TEST(Readme, TreeKeysAreTheKeyMap) {
         expected.insert({keyText(binding), path});
     }
     EXPECT_EQ(tableAfter(readme(), "## 树的按键"), expected);
+}
+
+TEST(Readme, KindsAreTheKindsThePasteGivesEachDeclaration) {
+    std::map<int, std::string> declarationOf;
+    for (const char* keyword : {"程序集", "子程序", "DLL命令", "常量", "数据类型"}) {
+        const std::string declaration = std::string(".") + keyword;
+        const int kind =
+            clipboard::parseDeclaration(text::fromUtf8(declaration + " 名称\r\n"), true).kind;
+        ASSERT_TRUE(isValidNodeKind(kind)) << declaration;
+        declarationOf[kind] = "`" + declaration + "`";
+    }
+    Rows expected;
+    for (int kind = 0; kind < kNodeKindCount; ++kind) {
+        const auto declared = declarationOf.find(kind);
+        expected.insert({text::toUtf8(nodeKindName(kind)),
+                         declared != declarationOf.end() ? declared->second : "\xE2\x80\x94"});
+    }
+    EXPECT_EQ(tableAfter(readme(), "## 主窗口"), expected);
 }
 
 TEST(Readme, FilesAreTheProgramsFiles) {
