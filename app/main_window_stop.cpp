@@ -1,5 +1,6 @@
 // MainWindow closed on the system's request (a stop signal, the end of the desktop session) as
-// soon as no command is in progress.
+// soon as no command is in progress. Open dialogs end first, with no question asked: the text
+// input window keeps its text as on confirm, every other dialog ends as on cancel.
 
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "dialogs/widgets/text_input_dialog.h"
 
 namespace codelark::app {
 
@@ -22,7 +24,10 @@ void MainWindow::cancelOpenDialogs() {
         if (w == this || !w->isVisible()) {
             continue;
         }
-        if (auto* dialog = qobject_cast<QDialog*>(w)) {
+        if (auto* input = qobject_cast<dialogs::TextInputDialog*>(w)) {
+            // A typed remark is the user's work: kept, as a logout must not lose it.
+            input->endForClosingProgram();
+        } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
             dialog->reject();
         } else if (auto* menu = qobject_cast<QMenu*>(w)) {
             menu->close();

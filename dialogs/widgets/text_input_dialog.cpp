@@ -246,6 +246,12 @@ void TextInputDialog::reject() {
     QDialog::reject();
 }
 
+void TextInputDialog::endForClosingProgram() {
+    if (isVisible()) {
+        confirm();
+    }
+}
+
 void TextInputDialog::done(int result) {
     resultText_ = confirmed_ ? inputText() : std::string();
     QDialog::done(result);

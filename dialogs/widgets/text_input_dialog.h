@@ -40,6 +40,9 @@ public:
 
     /// A request to close (close box, Esc): asks first when the text has changed.
     void reject() override;
+    /// The program is closing and nobody can answer a question: the window ends as its confirm
+    /// button ends it, so that what was typed is kept.
+    void endForClosingProgram();
     void done(int result) override;
 
 protected:

@@ -1,12 +1,14 @@
 """End-to-end sessions of stopping: a long find stopped with Esc, and the program asked to end by
-the system (a stop signal, the end of the desktop session) while idle or in the middle of a find.
-Each checks what the closing sequence leaves: the layout saved, the page file and the lock gone,
-the library whole."""
+the system (a stop signal, the end of the desktop session) while idle, in the middle of a find or
+with the remark window open. Each checks what the closing sequence leaves: the layout saved, the
+page file, the lock and the single-instance socket gone, the library whole."""
+import glob
 import os
 import signal
+import subprocess
 import time
 
-from harness import Display, Program, check
+from harness import Display, Failure, Program, check
 
 E2E = None
 
@@ -15,15 +17,23 @@ def register(e2e):
     global E2E
     E2E = e2e
     for function in (stop_signals_close_the_window, desktop_session_end_closes,
-                     long_find_stops_at_esc):
+                     long_find_stops_at_esc, stop_signals_close_the_remark_window,
+                     esc_cancels_the_remark_window):
         e2e.session(function)
 
 
 def closed_cleanly(p, what, code=0):
-    rc = p.proc.wait(timeout=60)
+    try:
+        rc = p.proc.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        p.display.screenshot("still-running")
+        raise Failure(what + ": the program is still running a minute later")
     check(rc == code, "%s: the program ended with %s: %s" % (what, rc, p.log()))
     check(not os.path.exists(p.file("$ide.Html")), what + ": the page file is left")
     check(not os.path.exists(p.file("Codelark.lock")), what + ": the lock is left")
+    # The session's runtime folder is the program's home: its socket lives there while it runs.
+    left = glob.glob(os.path.join(p.home, "codelark-*"))
+    check(not left, "%s: the single-instance socket is left: %r" % (what, left))
     ini = p.ini().decode("gb18030")
     check("[布局]" in ini and "位置=" in ini and "分隔条左边=" in ini,
           "%s: no layout saved: %r" % (what, ini))
@@ -101,3 +111,75 @@ def long_find_stops_at_esc(d):
     took = time.monotonic() - started
     print("the program ended %.1f s after SIGTERM in the middle of a find" % took)
     check("现行选中项=5" in ini, "the stopped find moved the selection: %r" % ini)
+
+
+def remark_window(p):
+    """Opens the remark window of the selected node with Ctrl+B and returns it."""
+    return p.open_window(E2E.INPUT_TITLE, lambda: p.display.key("ctrl+b"))
+
+
+def stop_signals_close_the_remark_window(d):
+    """SIGTERM, SIGHUP and SIGINT with the remark window open: the window closes keeping what it
+    holds, as its confirm button would (nobody is there to answer a question), and the program
+    ends through the closing sequence, whether the remark was typed, unchanged, or waiting on
+    the question that a close box asks about a changed text."""
+    cases = (
+        (signal.SIGTERM, "typed", "typed before the logout"),
+        (signal.SIGHUP, "asked", "typed, then the close box"),
+        (signal.SIGINT, "unchanged", "the stored remark"),
+    )
+    for number, (sig, state, text) in enumerate(cases):
+        p = E2E.new_program(d).start()
+        add_node(d, "Noted%d" % number)
+        p.settle()
+        if state == "unchanged":
+            box = remark_window(p)
+            d.type(text)
+            d.key("ctrl+Return")
+            p.gone(box)
+        box = remark_window(p)
+        if state != "unchanged":
+            d.type(text)
+        if state == "asked":
+            d.key("alt+F4")
+            p.window_named(E2E.MESSAGE_TITLE)
+        d.screenshot("stop_signal_remark_%s" % state)
+        p.proc.send_signal(sig)
+        closed_cleanly(p, "%s with the remark window %s" % (sig.name, state))
+        items = p.tree()
+        check([item["name"] for item in items[1:]] == ["Noted%d" % number],
+              "%s: library %r" % (sig.name, items))
+        check(E2E.remark_of(items[1]) == E2E.remark(text),
+              "%s: the remark %r was not kept: %r" % (sig.name, text, items[1]))
+
+
+def esc_cancels_the_remark_window(d):
+    """Esc cancels each of the program's windows: the remark window with nothing typed, the find
+    window, the about box, and a question; after typing, the remark window asks first (the close
+    question), and Esc on the question keeps the window and the text."""
+    p = E2E.new_program(d).start()
+    add_node(d, "Noted")
+    p.settle()
+    # The question is the one that would empty the whole library (Delete on the top node).
+    for keys, title in ((["ctrl+b"], E2E.INPUT_TITLE), (["ctrl+f"], "查找"),
+                        (["F1"], E2E.MESSAGE_TITLE), (["Home", "Delete"], E2E.MESSAGE_TITLE)):
+        window = p.open_window(title, lambda: d.key(*keys))
+        d.key("Escape")
+        p.gone(window, "the window %s (by %s) to close at Esc" % (title, keys))
+        p.take_keys()
+        d.key("Home", "Down")
+    p.settle()
+    check([n for _, _, n in p.names()][1:] == ["Noted"], "Esc on the question emptied the library")
+    box = remark_window(p)
+    d.type("kept")
+    d.key("Escape")
+    question = p.window_named(E2E.MESSAGE_TITLE)
+    d.key("Escape")
+    p.gone(question, "the question to close at Esc")
+    check(box in d.visible_windows(p.proc.pid), "the remark window closed on No")
+    p.window_named(E2E.INPUT_TITLE)
+    d.key("ctrl+Return")
+    p.gone(box)
+    p.close()
+    items = p.tree()
+    check(E2E.remark_of(items[1]) == E2E.remark("kept"), "remark %r" % items[1])
