@@ -3,11 +3,14 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +33,55 @@ std::filesystem::path executableDirectory() {
     }
 #endif
     return {};
+}
+
+namespace {
+
+#if defined(__unix__) || defined(__APPLE__)
+// The folder itself, not a link to one, belongs to this user, and nobody else may enter it or
+// create names in it.
+bool ownedAndClosed(const std::filesystem::path& directory) {
+    struct stat status {};
+    return ::lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+#endif
+
+}  // namespace
+
+std::filesystem::path privateSocketDirectory() {
+#if defined(__unix__) || defined(__APPLE__)
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' && ownedAndClosed(runtime)) {
+        return runtime;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    const std::filesystem::path base =
+        temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    const std::filesystem::path own = base / ("codelark-" + std::to_string(::geteuid()));
+    // A folder of that name made by someone else first is refused below, never used.
+    ::mkdir(own.c_str(), 0700);
+    if (ownedAndClosed(own)) {
+        return own;
+    }
+#endif
+    return {};
+}
+
+bool peerIsThisUser(std::intptr_t descriptor) {
+#if defined(__linux__)
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::geteuid();
+#elif defined(__unix__) || defined(__APPLE__)
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return ::getpeereid(static_cast<int>(descriptor), &uid, &gid) == 0 && uid == ::geteuid();
+#else
+    (void)descriptor;
+    return false;
+#endif
 }
 
 namespace {

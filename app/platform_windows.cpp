@@ -30,5 +30,15 @@ std::filesystem::path executableDirectory() {
     }
 }
 
+std::filesystem::path privateSocketDirectory() {
+    // Local sockets are named pipes here, outside the file system.
+    return {};
+}
+
+bool peerIsThisUser(std::intptr_t) {
+    // The pipe's access list, made for this user alone, lets no other user's process connect.
+    return true;
+}
+
 }  // namespace codelark::app
 #endif

@@ -2,7 +2,9 @@
 // One running program per program directory. The first start holds a lock file there and
 // listens on a local socket; a later start on the same directory finds the lock, asks the
 // running program to come to the front, and exits without writing anything. A lock left by a
-// killed process is taken over.
+// killed process is taken over. The socket lives where only the user can create names, and
+// each end talks only to a process of the same user: another user on the machine can neither
+// stand in for the running program nor call it to the front.
 
 #include <QLockFile>
 #include <QObject>
@@ -28,6 +30,9 @@ public:
     /// Asks the process that holds the lock to show its window; false when it cannot be reached.
     bool notifyRunning(int timeoutMs = 3000);
 
+    /// The socket of the program that holds `lockPath`: a path in the user's private folder
+    /// (a pipe's name where sockets are not files); empty when there is no private folder, and
+    /// then the two starts do not talk.
     static QString serverNameFor(const QString& lockPath);
 
 signals:

@@ -14,6 +14,7 @@ packages=(
     xvfb xauth xdotool xclip openbox x11-utils imagemagick
     fonts-wqy-microhei
     g++-mingw-w64-x86-64-posix appstream librsvg2-bin help2man dpkg-dev
+    passwd util-linux
     nodejs
 )
 

@@ -1055,6 +1055,7 @@ def main():
     import sessions_store_lock  # noqa: F401
     import sessions_startup_copy  # noqa: F401
     import sessions_seams  # noqa: F401
+    import sessions_single_instance  # noqa: F401
     name, ARGS["program"], ARGS["cli"], artifacts = sys.argv[1:5]
     if name not in SESSIONS:
         print("unknown session " + name)
