@@ -446,6 +446,25 @@ private slots:
         QCOMPARE(service.openWindow(), nullptr);
     }
 
+    void programClosingEndsTheWindowKeepingItsText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("typed") << QStringLiteral("!");
+        QTest::newRow("unchanged") << QString();
+    }
+    void programClosingEndsTheWindowKeepingItsText() {
+        // Nobody is there to answer the close question: the text is kept as on confirm.
+        QFETCH(QString, typed);
+        Fixture f;
+        TextInputWindowService service(nullptr, f.files, f.ui);
+        whenOpen(service, [&](TextInputDialog& window) {
+            type(window, typed);
+            window.endForClosingProgram();
+        });
+        QVERIFY(service.showTextInput(TextInputRequest(gb("旧\r\n备注"))));
+        QCOMPARE(service.lastInputText(), gb("旧\r\n备注") + typed.toStdString());
+        QVERIFY(f.ui.questions.empty());
+    }
+
     void serviceCancelReturnsFalseAndTheEmptyText() {
         Fixture f;
         TextInputWindowService service(nullptr, f.files, f.ui);
