@@ -76,18 +76,20 @@ def check_usable(p, what):
 
 @session
 def hostile_settings_give_a_usable_window(d):
+    # The last column: the tree view's width the close saves (None: not looked at). A tree view
+    # with no width, or one that is no number, takes the form's 180 and is saved so.
     cases = [
-        ("not numbers", ("abc", "abc", "abc", "abc", "abc")),
-        ("zero", ("0", "0", "0", "0", "0")),
-        ("NaN", ("nan", "NaN", "nan", "nan", "nan")),
-        ("negative sizes", ("10", "10", "-640", "-480", "-5")),
-        ("off the screen", ("-3000", "-3000", "800", "600", "200")),
-        ("huge", ("99999999", "99999999", "99999999", "99999999", "99999999")),
-        ("huge splitter", ("20", "20", "700", "500", "99999999")),
+        ("not numbers", ("abc", "abc", "abc", "abc", "abc"), "180"),
+        ("zero", ("0", "0", "0", "0", "0"), "180"),
+        ("NaN", ("nan", "NaN", "nan", "nan", "nan"), "180"),
+        ("negative sizes", ("10", "10", "-640", "-480", "-5"), "180"),
+        ("off the screen", ("-3000", "-3000", "800", "600", "200"), "200"),
+        ("huge", ("99999999", "99999999", "99999999", "99999999", "99999999"), None),
+        ("huge splitter", ("20", "20", "700", "500", "99999999"), None),
     ]
     p = new_program(d)
     made = []
-    for number, (what, values) in enumerate(cases):
+    for number, (what, values, splitter) in enumerate(cases):
         with open(p.file("Codelark.ini"), "wb") as f:
             f.write(layout_ini(*values))
         p.start()
@@ -101,6 +103,9 @@ def hostile_settings_give_a_usable_window(d):
         d.screenshot("hostile_settings_%d" % number)
         p.close()  # Alt+F4
         check(names(p) == [ROOT] + made, "%s: library %r" % (what, names(p)))
+        saved = p.ini_value("布局", "分隔条左边")
+        check(splitter is None or saved == splitter,
+              "%s: the tree view's width saved as %r" % (what, saved))
 
 
 @session
