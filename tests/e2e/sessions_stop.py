@@ -121,12 +121,14 @@ def remark_window(p):
 def stop_signals_close_the_remark_window(d):
     """SIGTERM, SIGHUP and SIGINT with the remark window open: the window closes keeping what it
     holds, as its confirm button would (nobody is there to answer a question), and the program
-    ends through the closing sequence, whether the remark was typed, unchanged, or waiting on
-    the question that a close box asks about a changed text."""
+    ends through the closing sequence, whether the remark was typed, unchanged, waiting on the
+    question that a close box asks about a changed text, or under the file dialog of its open
+    button."""
     cases = (
         (signal.SIGTERM, "typed", "typed before the logout"),
         (signal.SIGHUP, "asked", "typed, then the close box"),
         (signal.SIGINT, "unchanged", "the stored remark"),
+        (signal.SIGTERM, "reading a file", "typed, then the open button"),
     )
     for number, (sig, state, text) in enumerate(cases):
         p = E2E.new_program(d).start()
@@ -143,7 +145,10 @@ def stop_signals_close_the_remark_window(d):
         if state == "asked":
             d.key("alt+F4")
             p.window_named(E2E.MESSAGE_TITLE)
-        d.screenshot("stop_signal_remark_%s" % state)
+        if state == "reading a file":
+            d.key("alt+d")
+            p.window_named("读入文本：")
+        d.screenshot("stop_signal_remark_%s" % state.replace(" ", "_"))
         p.proc.send_signal(sig)
         closed_cleanly(p, "%s with the remark window %s" % (sig.name, state))
         items = p.tree()
