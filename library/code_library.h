@@ -44,8 +44,12 @@ struct LibraryStartResult {
     std::string warning;  // GB18030, exact message text
     /// Set when an unreadable store was moved aside before a new one was created.
     std::filesystem::path movedAsideEdb;
-    /// The store was damaged and start-up copies exist: the caller offers to put them back.
+    /// The store was damaged or missing and start-up copies exist: the caller offers to put
+    /// them back.
     bool offerRestore = false;
+    /// The store is whole but holds fewer records than its copy, which was therefore left as it
+    /// was: when the user declines the restore, the copy is made then (replaceStartupCopies).
+    bool copyWhenDeclined = false;
 };
 
 /// How the start opens the library.

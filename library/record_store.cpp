@@ -29,10 +29,14 @@ void RecordStore::Impl::end() {
     if (depth <= 0 || --depth > 0) {
         return;
     }
-    if (db && sqlite3_get_autocommit(db.get()) == 0 && !sqlite::exec(db.get(), "COMMIT")) {
-        noteFailure();
-        rollbackAndReload();
+    if (db && sqlite3_get_autocommit(db.get()) == 0) {
+        const bool stamped = !stampPending || poisoned || writePairStamps();
+        if (!stamped || !sqlite::exec(db.get(), "COMMIT")) {
+            noteFailure();
+            rollbackAndReload();
+        }
     }
+    stampPending = false;
     poisoned = false;
     if (writesNoted) {
         writesNoted = false;
@@ -61,10 +65,12 @@ bool RecordStore::Impl::prepareWrite() {
     if (!db || readOnly || poisoned) {
         return false;
     }
-    if (depth > 0 && sqlite3_get_autocommit(db.get()) != 0 && !sqlite::exec(db.get(), "BEGIN")) {
+    // Every write runs inside a WriteScope or a Transaction (depth > 0), which commits it.
+    if (sqlite3_get_autocommit(db.get()) != 0 && !sqlite::exec(db.get(), "BEGIN")) {
         noteFailure();
         return false;
     }
+    stampPending = true;
     return true;
 }
 
@@ -83,6 +89,7 @@ void RecordStore::Impl::rollbackAndReload() {
     if (sqlite3_get_autocommit(db.get()) == 0) {
         sqlite::exec(db.get(), "ROLLBACK");
     }
+    stampPending = false;
     loadRecords();
     if (!validRecord(current)) {
         current = 0;
@@ -267,6 +274,7 @@ void RecordStore::writeText(int field, std::string_view value) {
     if (!d.validRecord(d.current) || !d.validField(field)) {
         return;
     }
+    const Impl::WriteScope scope(d);
     const FieldSpec& spec = d.fields[static_cast<std::size_t>(field - 1)];
     const auto row = static_cast<std::size_t>(d.current - 1);
     switch (spec.type) {
@@ -325,6 +333,7 @@ void RecordStore::writeInteger(int field, std::int64_t value) {
     } else {
         value = clampToInt32(value);
     }
+    const Impl::WriteScope scope(d);
     std::int64_t& cached = d.columns[static_cast<std::size_t>(field - 1)]
                                .numbers[static_cast<std::size_t>(d.current - 1)];
     if (cached == value || !d.prepareWrite()) {

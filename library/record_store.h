@@ -68,6 +68,10 @@ enum class StoreOpenError {
     MemoForeign
 };
 
+/// What checkWhole() found: nothing, pages that SQLite finds malformed in either file, a memo
+/// text that no longer matches its checksum, or two files that were not last written together.
+enum class StoreDamage { None, Structure, MemoText, Unpaired };
+
 /// Told about the writes of a store, so that data derived from its records (a search index) can
 /// follow them. recordWritten() comes for every write that went through: a field (its number), an
 /// added record (field 0), a delete mark or hidden link (kStructureOnly), a purge or clear (id 0:
@@ -109,6 +113,11 @@ public:
     StoreOpenError lastOpenError() const;
     bool isOpen() const;
     bool isReadOnly() const;
+
+    /// Checks the open store as a whole before it is trusted (the start-up copy): the pairing
+    /// of its two files as they were opened, the structure of every page of both
+    /// (quick_check), and every memo text against its checksum. Reads both files once.
+    StoreDamage checkWhole();
 
     /// The system's reason (GB18030) why a write failed since the last call, which forgets it;
     /// empty when every write went through. A failed write takes the rest of its transaction

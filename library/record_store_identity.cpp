@@ -145,6 +145,7 @@ bool RecordStore::setNodeId(int recordNumber, std::string_view id) {
     if (d.nodeIds[row] == id) {
         return true;
     }
+    const Impl::WriteScope scope(d);
     if (d.rowidOfNodeId.count(std::string(id)) != 0 || !d.prepareWrite()) {
         return false;
     }

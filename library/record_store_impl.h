@@ -49,7 +49,12 @@ struct RecordStore::Impl {
     std::unordered_map<std::string, std::int64_t> rowidOfNodeId;
     std::int64_t lastMemoStamp = 0;
     bool hasIdentity = false;
-    bool hasChecksums = false;               // the memo file keeps a checksum per text
+    bool hasChecksums = false;  // the memo file keeps a checksum per text
+    // Pairing (library/file_pairing.h): whether the files carried the same stamp when opened,
+    // whether they keep stamps at all, and whether the open transaction wrote anything.
+    bool paired = true;
+    bool hasPairing = false;
+    bool stampPending = false;
     std::vector<RecordObserver*> observers;  // kept across close and reopen
 
     int current = 0;
@@ -73,6 +78,8 @@ struct RecordStore::Impl {
     sqlite::Statement stampMemo;
     sqlite::Statement writeChecksum;
     sqlite::Statement readChecksum;
+    sqlite::Statement writeMainPair;
+    sqlite::Statement writeMemoPair;
 
     template <typename Call>
     void notify(Call call) const {
@@ -94,6 +101,18 @@ struct RecordStore::Impl {
     // --- Writing ------------------------------------------------------------------------------
     void begin() { ++depth; }
     void end();
+    /// A write outside any Transaction is still a commit of its own, so that it carries the
+    /// pairing stamp like every other.
+    class WriteScope final {
+    public:
+        explicit WriteScope(Impl& impl) : impl_(impl) { impl_.begin(); }
+        ~WriteScope() { impl_.end(); }
+        WriteScope(const WriteScope&) = delete;
+        WriteScope& operator=(const WriteScope&) = delete;
+
+    private:
+        Impl& impl_;
+    };
     /// Whether a write may go ahead; opens the SQLite transaction that a Transaction asked for.
     bool prepareWrite();
     /// After a statement ran: on failure, drop the transaction and reload from the files.
@@ -133,6 +152,11 @@ struct RecordStore::Impl {
     bool prepareChecksumStatements();
     /// Keeps the checksum of a memo text just written (inside the running write).
     bool storeChecksum(std::int64_t rowid, int field, std::string_view text);
+
+    // --- Pairing and the whole-store check (record_store_check.cpp) ------------------------------
+    bool preparePairingStatements();
+    /// Writes a new pairing stamp into both files (inside the running write, before its commit).
+    bool writePairStamps();
 
     // Row id of a record number (0 and -1 pass through); record number of a row id.
     std::int64_t rowidOf(int recordNumber) const;

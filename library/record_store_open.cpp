@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "library/file_pairing.h"
 #include "library/memo_checksums.h"
 #include "library/record_store_impl.h"
 #include "library/store_migrations.h"
@@ -272,6 +273,8 @@ bool RecordStore::Impl::open(const std::filesystem::path& edbPath, bool readOnly
             return fail(error);
         }
     }
+    // Before any write of this run can give both files the same stamp.
+    paired = withoutMemos || filesPaired(db.get());
     // A rollback journal, synced at every commit; a commit over both files goes through a
     // super-journal, so it lands in both or in neither.
     if (!readOnlyOpen &&
@@ -314,7 +317,8 @@ bool RecordStore::Impl::attachEmptyMemos() {
     return sqlite::exec(db.get(), tableSql(fields, true, "memo.").c_str()) &&
            sqlite::exec(db.get(),
                         "CREATE TABLE memo.codelark_memo_stamps("
-                        "record INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)") &&
+                        "record INTEGER PRIMARY KEY, stamp INTEGER NOT NULL); "
+                        "CREATE TABLE memo.codelark_pairing(stamp INTEGER NOT NULL)") &&
            addMemoChecksums(db.get());
 }
 
@@ -408,7 +412,8 @@ bool RecordStore::Impl::prepareStatements() {
     }
     insertRecord = sqlite::Statement(db.get(), insert + values + ")");
     return markRecord.valid() && unmarkRecord.valid() && updateLink.valid() &&
-           insertRecord.valid() && prepareIdentityStatements() && prepareChecksumStatements();
+           insertRecord.valid() && prepareIdentityStatements() && prepareChecksumStatements() &&
+           preparePairingStatements();
 }
 
 void RecordStore::Impl::close() {
@@ -435,6 +440,11 @@ void RecordStore::Impl::close() {
     writeChecksum = {};
     readChecksum = {};
     hasChecksums = false;
+    writeMainPair = {};
+    writeMemoPair = {};
+    hasPairing = false;
+    paired = true;
+    stampPending = false;
     db.reset();
     // Only now: on POSIX systems closing any descriptor of the file would end SQLite's locks.
     fileLock.release();

@@ -111,6 +111,7 @@ void RecordStore::markDeleted() {
         return;
     }
     const auto row = static_cast<std::size_t>(d.current - 1);
+    const Impl::WriteScope scope(d);
     if (d.deleted[row] != 0 || !d.prepareWrite()) {
         return;
     }
@@ -129,6 +130,7 @@ void RecordStore::unmarkDeleted(int recordNumber) {
         return;
     }
     const auto row = static_cast<std::size_t>(recordNumber - 1);
+    const Impl::WriteScope scope(d);
     if (d.deleted[row] == 0 || !d.prepareWrite()) {
         return;
     }
@@ -278,6 +280,7 @@ void RecordStore::writeLink(int recordNumber, const RecordLink& link) {
     const auto row = static_cast<std::size_t>(recordNumber - 1);
     // Kept as the parent's row id, which survives the renumbering of a purge.
     const std::int64_t parent = d.rowidOf(link.parentRecord);
+    const Impl::WriteScope scope(d);
     if ((d.linkParent[row] == parent && d.linkOrder[row] == link.order) || !d.prepareWrite()) {
         return;
     }

@@ -211,6 +211,15 @@ std::int64_t Statement::columnInt(int column) const {
     return sqlite3_column_int64(stmt_, column);
 }
 
+std::string_view Statement::columnBytes(int column) const {
+    const void* data = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    if (data == nullptr || size <= 0) {
+        return {};
+    }
+    return {static_cast<const char*>(data), static_cast<std::size_t>(size)};
+}
+
 std::string Statement::columnBlob(int column) const {
     const void* data = sqlite3_column_blob(stmt_, column);
     const int size = sqlite3_column_bytes(stmt_, column);

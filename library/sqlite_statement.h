@@ -73,6 +73,8 @@ public:
     // Columns are 0-based.
     std::int64_t columnInt(int column) const;
     std::string columnBlob(int column) const;
+    /// The column's bytes in place, valid until the next step, reset or column call.
+    std::string_view columnBytes(int column) const;
     bool columnIsNull(int column) const;
 
 private:

@@ -5,6 +5,8 @@
 
 #include "library/file_copy.h"
 #include "library/sqlite_statement.h"
+#include "library/startup_check.h"
+#include "text/gb_literal.h"
 
 namespace codelark {
 
@@ -19,6 +21,11 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, const char* 
 bool present(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+bool presentOrUnknown(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) || ec;  // when in doubt, treat it as there
 }
 
 // A run killed in the middle of a commit leaves a journal beside the files, and the files alone
@@ -90,19 +97,42 @@ void makeStartupCopies(const std::filesystem::path& edbPath, const StartupCopyPr
     copyStoreFiles(edbPath, progress);
 }
 
+void replaceStartupCopies(const std::filesystem::path& edbPath) {
+    copyStoreFiles(edbPath, nullptr);
+}
+
 LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesystem::path& edbPath,
                                       bool readOnly, const StartupCopyProgress& progress) {
+    const bool edbWasThere = presentOrUnknown(edbPath);
+    StartCheck check;
     LibraryStartOptions options;
     options.readOnly = readOnly;
-    options.whenOpened = [&library, &edbPath, &progress] {
+    options.whenOpened = [&library, &edbPath, &progress, &check] {
         // Opened read-only (a code file that is missing or not its own) it is no whole store.
-        if (!library.store().isReadOnly()) {
+        if (library.store().isReadOnly()) {
+            return;
+        }
+        check = checkBeforeCopy(library.store(), edbBackupPathFor(edbPath));
+        if (check.damage == StoreDamage::None && !check.fewerRecords) {
             copyStoreFiles(edbPath, progress);
         }
     };
     LibraryStartResult result = library.openOrCreateAtStart(edbPath, options);
-    result.offerRestore = !result.movedAsideEdb.empty() && present(edbBackupPathFor(edbPath)) &&
-                          present(edtBackupPathFor(edbPath));
+    const bool copiesThere =
+        present(edbBackupPathFor(edbPath)) && present(edtBackupPathFor(edbPath));
+    result.offerRestore = !result.movedAsideEdb.empty() && copiesThere;
+    if (!edbWasThere && copiesThere && !readOnly) {
+        // Not a first start: the copies tell that a library was here.
+        result.offerRestore = true;
+        result.warning =
+            missingStoreText(edbPath) +
+            (result.warning.empty() ? GB("程序已为您创建一个新的空数据库。") : result.warning);
+    }
+    if (check.damage != StoreDamage::None || check.fewerRecords) {
+        result.warning = checkFindingText(check, edbPath);
+        result.offerRestore = copiesThere;
+        result.copyWhenDeclined = check.damage == StoreDamage::None;
+    }
     return result;
 }
 

@@ -24,13 +24,19 @@ using StartupCopyProgress = std::function<void(std::uintmax_t done, std::uintmax
 void makeStartupCopies(const std::filesystem::path& edbPath,
                        const StartupCopyProgress& progress = nullptr);
 
-/// The start: a store that opens whole is copied onto its start-up copies before anything is
-/// written to it; a store that does not open never replaces them. When the store turned out
-/// damaged and copies exist, the result offers to put them back. A read-only start (a folder
-/// that cannot be written) makes no copies. `progress` follows the copies.
+/// The start: a store that opens and passes the check of the whole store (its pages, its memo
+/// checksums and the pairing of its files) is copied onto its start-up copies before anything
+/// is written to it; a store that does not open or fails the check never replaces them, nor,
+/// without asking, one that holds fewer records than the copy. When the store turned out
+/// damaged or missing and copies exist, the result offers to put them back. A read-only start
+/// (a folder that cannot be written) makes no copies. `progress` follows the copies.
 LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesystem::path& edbPath,
                                       bool readOnly = false,
                                       const StartupCopyProgress& progress = nullptr);
+
+/// Copies the open store's files onto the start-up copies now: the user kept a store that the
+/// start did not copy by itself (LibraryStartResult::copyWhenDeclined).
+void replaceStartupCopies(const std::filesystem::path& edbPath);
 
 enum class RestoreOutcome {
     CopyFailed,  // the store stays closed

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "library/file_pairing.h"
 #include "library/memo_checksums.h"
 #include "library/node_identity.h"
 #include "library/sqlite_statement.h"
@@ -61,6 +62,7 @@ constexpr Migration kMigrations[] = {
     {kNodeIdentityMigration, addNodeIdentity},
     {kMemoChecksumsMigration, addMemoChecksums},
     {kLibraryIdentityMigration, addLibraryIdentity},
+    {kFilePairingMigration, addFilePairing},
 };
 
 bool hasMigrationTable(sqlite3* db) {

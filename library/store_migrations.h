@@ -25,6 +25,7 @@ bool storeMigrationDone(sqlite3* db, const char* name);
 inline constexpr const char* kNodeIdentityMigration = "node-identity";
 inline constexpr const char* kMemoChecksumsMigration = "memo-checksums";
 inline constexpr const char* kLibraryIdentityMigration = "library-identity";
+inline constexpr const char* kFilePairingMigration = "file-pairing";
 
 /// A new identity for a library: the row "codelark_library(identity)" that its record file and
 /// its memo file share (written when a store is created; given to older pairs by the step

@@ -48,6 +48,7 @@ void AppSession::openLibraryAtStart() {
             codelark::openLibraryAtStart(library(), paths_.storePath, paths_.readOnly);
         opened_->warning = result.warning;
         opened_->offerRestore = result.offerRestore;
+        opened_->copyWhenDeclined = result.copyWhenDeclined;
     }
     preloaded_ = false;
     const std::string warning = std::exchange(opened_->warning, std::string());
@@ -55,7 +56,10 @@ void AppSession::openLibraryAtStart() {
         if (ui_.ask(warning + "\r\n\r\n" + GB("要用程序上次启动时自动创建的副本恢复数据库吗？"),
                     MessageButtons::YesNo, MessageIcon::Question) == Answer::Yes) {
             restoreStartupCopy(commandContext_, paths_.storePath);
+        } else if (opened_->copyWhenDeclined && store().isOpen()) {
+            replaceStartupCopies(paths_.storePath);
         }
+        opened_->copyWhenDeclined = false;
     } else if (!warning.empty()) {
         ui_.showMessage(warning, MessageIcon::Warning);
     }

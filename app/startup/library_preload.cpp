@@ -17,6 +17,7 @@ std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths,
         openLibraryAtStart(opened->library, paths.storePath, paths.readOnly, copied);
     opened->warning = result.warning;
     opened->offerRestore = result.offerRestore;
+    opened->copyWhenDeclined = result.copyWhenDeclined;
     return opened;
 }
 

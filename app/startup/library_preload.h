@@ -23,6 +23,8 @@ struct OpenedLibrary {
     std::string warning;
     /// The store was damaged and moved aside: the warning offers to put the start-up copy back.
     bool offerRestore = false;
+    /// The store was left uncopied until the user declines the restore (fewer records).
+    bool copyWhenDeclined = false;
 };
 
 /// Makes the start-up copies of the store, then opens or creates the library and loads its tree;

@@ -11,7 +11,9 @@
 
 #include "bench/support/library_size.h"
 #include "library/code_library.h"
+#include "library/file_copy.h"
 #include "library/node_kind.h"
+#include "library/startup_check.h"
 #include "text/gb_literal.h"
 
 namespace {
@@ -313,6 +315,32 @@ void BM_FieldWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FieldWrite)->Arg(kFieldName)->Arg(kFieldCode)->Unit(benchmark::kMillisecond);
+
+// The check a start makes before it lets the store replace its start-up copies (the pairing,
+// quick_check of both files, every memo against its checksum), next to its anchor: the copy it
+// guards, which reads every byte of both files too.
+void BM_StartCheckBeforeCopy(benchmark::State& state) {
+    OpenLibrary& open = sharedLibrary();
+    for (auto _ : state) {
+        const StartCheck check = checkBeforeCopy(open.store, libraryDir() / "no-copy.edb");
+        if (check.damage != StoreDamage::None) {
+            state.SkipWithError("the check found damage in a whole library");
+        }
+    }
+}
+BENCHMARK(BM_StartCheckBeforeCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StartupCopyAnchor(benchmark::State& state) {
+    sharedLibrary();
+    const fs::path copy = libraryDir() / "anchor-copy";
+    for (auto _ : state) {
+        copyFileReplacing(libraryPath(), copy);
+        copyFileReplacing(RecordStore::memoPathFor(libraryPath()), copy);
+    }
+    std::error_code ec;
+    fs::remove(copy, ec);
+}
+BENCHMARK(BM_StartupCopyAnchor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -47,5 +47,43 @@ TEST(DamagedStart, TheDamageMessageOffersTheStartUpCopy) {
     }
 }
 
+// A start that finds fewer nodes than the start-up copy asks before the copy is replaced: Yes
+// brings the copy's library back, No keeps the library and only then makes it the copy.
+TEST(DamagedStart, FewerNodesThanTheCopyAsksBeforeTheCopyIsReplaced) {
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        codelark::testing::TempDir dir;
+        testing::FakeWindowControls window;
+        for (int run = 0; run < 3; ++run) {  // the second start copies two nodes
+            codelark::testing::FakeUserInterface ui;
+            AppSession session(pathsIn(dir.path()), ui, window);
+            session.openLibraryAtStart();
+            EXPECT_TRUE(ui.questions.empty());
+            if (run == 0) {
+                session.library().addNode(0, gb("一"), 2, gb(".子程序 一\r\n"));
+                session.library().addNode(0, gb("二"), 2, gb(".子程序 二\r\n"));
+            } else if (run == 2) {
+                session.store().goTo(2);
+                session.store().markDeleted();
+            }
+            session.closeDown(window.layout);
+        }
+        const std::string copied = codelark::testing::readFile(dir / "Codelark.edb.bak");
+
+        codelark::testing::FakeUserInterface ui;
+        ui.answers.push_back(answer);
+        AppSession session(pathsIn(dir.path()), ui, window);
+        session.openLibraryAtStart();
+        ASSERT_EQ(ui.questions.size(), 1U);
+        EXPECT_NE(ui.questions[0].text.find(gb("副本")), std::string::npos);
+        EXPECT_EQ(session.tree().count(), answer == Answer::Yes ? 3 : 2);
+        const std::string copyNow = codelark::testing::readFile(dir / "Codelark.edb.bak");
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(copyNow, copied);
+        } else {
+            EXPECT_EQ(copyNow, codelark::testing::readFile(dir / "Codelark.edb"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace codelark::app

@@ -301,7 +301,9 @@ TEST_F(RecordStoreTest, WritingTheValueAFieldHasWritesNothing) {
     store.markDeleted();
     EXPECT_EQ(changeCounter(edb), afterMark);
     EXPECT_EQ(afterMark, afterCut + 1);
-    EXPECT_EQ(changeCounter(edt), edtCounter);
+    // The two writes that changed something are two commits, each of which stamps both files
+    // (library/file_pairing.h); the unchanged memo wrote nothing.
+    EXPECT_EQ(changeCounter(edt), edtCounter + 2);
 }
 
 TEST_F(RecordStoreTest, TransactionCommitsOnceWhenTheOutermostEnds) {

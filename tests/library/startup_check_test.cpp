@@ -2,8 +2,12 @@
 // store must never replace a good copy, and the start then offers to put that copy back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include <sqlite3.h>
+
+#include "library/sqlite_statement.h"
 #include "library/startup_backup.h"
 #include "tests/support/library_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -80,6 +84,174 @@ TEST(StartupCheck, ADamagedStoreKeepsTheGoodCopyAndOffersIt) {
         EXPECT_EQ(restoreStartupCopies(lib.library, started.edb), RestoreOutcome::Restored);
         EXPECT_EQ(dumpTree(lib.library), started.tree);
     }
+}
+
+// The bytes of one page of a database file overwritten with garbage: the page of an index, which
+// opening the store and loading its tree never read.
+void corruptIndexPage(const std::filesystem::path& edb) {
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+    {
+        const sqlite::Connection db = sqlite::open(edb, sqlite::OpenMode::ReadOnly);
+        sqlite::Statement root(db.get(),
+                               "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND "
+                               "tbl_name = 'codelark_node_ids'");
+        ASSERT_TRUE(root.step());
+        page = root.columnInt(0);
+        sqlite::Statement size(db.get(), "PRAGMA page_size");
+        ASSERT_TRUE(size.step());
+        pageSize = size.columnInt(0);
+    }
+    std::string bytes = readFile(edb);
+    ASSERT_GE(bytes.size(), static_cast<std::size_t>(page * pageSize));
+    std::fill_n(bytes.begin() + (page - 1) * pageSize, pageSize, '\xa5');
+    writeFile(edb, bytes);
+}
+
+// Every place where a text is stored in the file gets other bytes of the same length.
+void changeBytesInFile(const std::filesystem::path& file, const std::string& from,
+                       const std::string& to) {
+    std::string bytes = readFile(file);
+    std::size_t found = 0;
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at)) {
+        bytes.replace(at, from.size(), to);
+        ++found;
+    }
+    ASSERT_GT(found, 0U);
+    writeFile(file, bytes);
+}
+
+void changeMemoThroughSql(const std::filesystem::path& edt) {
+    const sqlite::Connection db = sqlite::open(edt, sqlite::OpenMode::ReadWrite);
+    ASSERT_TRUE(sqlite::exec(db.get(),
+                             "UPDATE memos SET f4 = CAST('changed through SQL' AS BLOB) "
+                             "WHERE f4 = CAST('code a1' AS BLOB)"));
+    ASSERT_EQ(sqlite3_changes(db.get()), 1);
+}
+
+TEST(StartupCheck, DamageThatOpensFineStillKeepsTheGoodCopy) {
+    const struct {
+        const char* what;
+        std::function<void(StartedLibrary&)> damage;
+    } cases[] = {
+        {"a corrupt index page of the record file",
+         [](StartedLibrary& s) { corruptIndexPage(s.edb); }},
+        {"changed memo bytes",
+         [](StartedLibrary& s) {
+             changeBytesInFile(s.dir / "Codelark.edt", "code a1", "code Z9");
+         }},
+        {"a memo changed through SQL",
+         [](StartedLibrary& s) { changeMemoThroughSql(s.dir / "Codelark.edt"); }},
+        {"an older record file beside a newer memo file",
+         [](StartedLibrary& s) {
+             const std::string older = readFile(s.edb);
+             {
+                 Library lib;  // a later run adds two nodes
+                 ASSERT_TRUE(openLibraryAtStart(lib.library, s.edb).open);
+                 lib.library.addNode(0, "C", 2, "code C");
+                 lib.library.addNode(0, "D", 2, "code D");
+                 lib.library.syncParentLinks();
+             }
+             Library lib;  // and the start after it copies them
+             ASSERT_TRUE(openLibraryAtStart(lib.library, s.edb).open);
+             s.tree = dumpTree(lib.library);
+             lib.store.closeStore();
+             writeFile(s.edb, older);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedLibrary started;
+        c.damage(started);
+        const std::string goodEdb = readFile(started.edbCopy);
+        const std::string goodEdt = readFile(started.edtCopy);
+
+        Library lib;
+        const LibraryStartResult result = openLibraryAtStart(lib.library, started.edb);
+        EXPECT_TRUE(result.open);
+        EXPECT_TRUE(result.movedAsideEdb.empty()) << "it opened: only the check can tell";
+        EXPECT_EQ(readFile(started.edbCopy), goodEdb);
+        EXPECT_EQ(readFile(started.edtCopy), goodEdt);
+        EXPECT_TRUE(result.offerRestore);
+        EXPECT_FALSE(result.copyWhenDeclined);
+        EXPECT_FALSE(result.warning.empty());
+        EXPECT_EQ(restoreStartupCopies(lib.library, started.edb), RestoreOutcome::Restored);
+        EXPECT_EQ(dumpTree(lib.library), started.tree);
+    }
+}
+
+// A missing record file is not a first start when its copies are there: the new empty library
+// must not be the end of it, and the next start must not copy it over the good copy.
+TEST(StartupCheck, AMissingStoreBesideItsCopiesOffersThem) {
+    for (const bool memoFileToo : {false, true}) {
+        SCOPED_TRACE(memoFileToo ? "both files gone" : "the record file gone");
+        StartedLibrary started;
+        const std::string goodEdb = readFile(started.edbCopy);
+        const std::string goodEdt = readFile(started.edtCopy);
+        std::filesystem::remove(started.edb);
+        if (memoFileToo) {
+            std::filesystem::remove(started.dir / "Codelark.edt");
+        }
+        {
+            Library lib;
+            const LibraryStartResult result = openLibraryAtStart(lib.library, started.edb);
+            EXPECT_TRUE(result.open);
+            EXPECT_TRUE(result.offerRestore);
+            EXPECT_NE(result.warning.find(testing::gb("找不到数据库文件")), std::string::npos);
+            EXPECT_EQ(lib.tree.count(), 1);  // declined: the new, empty library
+        }
+        Library next;
+        const LibraryStartResult result = openLibraryAtStart(next.library, started.edb);
+        EXPECT_EQ(readFile(started.edbCopy), goodEdb);
+        EXPECT_EQ(readFile(started.edtCopy), goodEdt);
+        EXPECT_TRUE(result.offerRestore);
+        EXPECT_TRUE(result.copyWhenDeclined);
+        EXPECT_EQ(restoreStartupCopies(next.library, started.edb), RestoreOutcome::Restored);
+        EXPECT_EQ(dumpTree(next.library), started.tree);
+    }
+}
+
+TEST(StartupCheck, FewerRecordsThanTheCopyAreCopiedOnlyWhenTheUserKeepsThem) {
+    StartedLibrary started;
+    const std::string goodEdb = readFile(started.edbCopy);
+    {
+        Library lib;  // a run that deletes a node
+        ASSERT_TRUE(openLibraryAtStart(lib.library, started.edb).open);
+        lib.store.goTo(3);
+        lib.store.markDeleted();
+        lib.store.purgeDeleted();
+    }
+    const std::string copyBefore = readFile(started.edbCopy);
+    Library lib;
+    const LibraryStartResult result = openLibraryAtStart(lib.library, started.edb);
+    EXPECT_EQ(readFile(started.edbCopy), copyBefore);
+    EXPECT_TRUE(result.offerRestore);
+    EXPECT_TRUE(result.copyWhenDeclined);
+    EXPECT_NE(result.warning.find(testing::gb("（2 个）")), std::string::npos);
+    EXPECT_NE(result.warning.find(testing::gb("（3 个）")), std::string::npos);
+    // Kept: the copy now is of the library as it stands.
+    replaceStartupCopies(started.edb);
+    EXPECT_EQ(readFile(started.edbCopy), readFile(started.edb));
+    EXPECT_EQ(readFile(started.edtCopy), readFile(started.dir / "Codelark.edt"));
+}
+
+// An ordinary library through many starts: never a false alarm.
+TEST(StartupCheck, AnUntouchedLibraryPassesEveryStart) {
+    StartedLibrary started;
+    for (int run = 0; run < 3; ++run) {
+        Library lib;
+        const LibraryStartResult result = openLibraryAtStart(lib.library, started.edb);
+        EXPECT_TRUE(result.open);
+        EXPECT_FALSE(result.offerRestore);
+        EXPECT_TRUE(result.warning.empty()) << testing::utf8(result.warning);
+        lib.library.addNode(0, "run " + std::to_string(run), 2, "code");
+        lib.store.goTo(1);
+        lib.store.writeText(kFieldRemark, "remark " + std::to_string(run));
+        lib.store.writeBool(kFieldExpanded, run % 2 == 0);
+    }
+    Library lib;
+    EXPECT_TRUE(openLibraryAtStart(lib.library, started.edb).warning.empty());
+    EXPECT_EQ(readFile(started.edbCopy), readFile(started.edb));
 }
 
 TEST(StartupCheck, NoOfferWithoutCopies) {
