@@ -92,11 +92,17 @@ int removeStraySuperJournals(sqlite3* db, const std::filesystem::path& edbPath) 
     std::error_code ec;
     const std::filesystem::path folder =
         edbPath.has_parent_path() ? edbPath.parent_path() : std::filesystem::path(".");
-    const std::string prefix = edbPath.filename().string() + "-mj";
+    // SQLite names a super-journal after the main file of the connection that commits; one
+    // that had the memo file as its main file (a tool of the user's) names it after that.
+    std::filesystem::path edtPath = edbPath;
+    edtPath.replace_extension(".edt");
+    const std::string prefixes[] = {edbPath.filename().string() + "-mj",
+                                    edtPath.filename().string() + "-mj"};
     std::vector<std::filesystem::path> found;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (isSuperJournalOf(it->path(), prefix)) {
+        if (isSuperJournalOf(it->path(), prefixes[0]) ||
+            isSuperJournalOf(it->path(), prefixes[1])) {
             found.push_back(it->path());
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A commit that spans the record file and the memo file goes through a super-journal beside the
-// record file ("Codelark.edb-mj" and a few hex digits), which SQLite deletes as the commit's
+// record file ("Codelark.edb-mj" and a few hex digits; "Codelark.edt-mj..." when a connection
+// had the memo file as its main file), which SQLite deletes as the commit's
 // last step. A run killed before its child journals named it leaves it behind for good: SQLite
 // rolls the child journals back at the next open and never looks at it again.
 

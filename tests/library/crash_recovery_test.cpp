@@ -22,12 +22,13 @@ using testing::Library;
 using testing::openAndDump;
 using testing::TempDir;
 
-// The super-journals beside a store's record file.
+// The super-journals beside a store's files, named after either of them.
 std::vector<std::string> superJournals(const std::filesystem::path& edb) {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(edb.parent_path())) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(edb.filename().string() + "-mj", 0) == 0) {
+        if (name.rfind(edb.filename().string() + "-mj", 0) == 0 ||
+            name.rfind(edb.stem().string() + ".edt-mj", 0) == 0) {
             found.push_back(name);
         }
     }
@@ -50,6 +51,8 @@ std::string listing(const std::filesystem::path& dir) {
     }
     return out;
 }
+
+void killAfterTheSuperJournal(const char* option);
 
 TEST(CrashRecovery, AKilledRunReopensAtTheLastCompletedCommand) {
     TempDir dir;
@@ -77,6 +80,15 @@ TEST(CrashRecovery, AKilledRunReopensAtTheLastCompletedCommand) {
 }
 
 TEST(CrashRecovery, AKillAfterTheSuperJournalLeavesNoStrayFileAtTheNextStart) {
+    // The program's own commit, and one by a tool that opened the memo file as its main file
+    // (its super-journal is named after the ".edt").
+    for (const char* option : {"", " --memo-file-main"}) {
+        SCOPED_TRACE(option);
+        killAfterTheSuperJournal(option);
+    }
+}
+
+void killAfterTheSuperJournal(const char* option) {
     TempDir dir;
     const auto edb = dir / "Codelark.edb";
     std::string before;
@@ -88,7 +100,7 @@ TEST(CrashRecovery, AKillAfterTheSuperJournalLeavesNoStrayFileAtTheNextStart) {
         before = dumpTree(lib.library);
     }
     const std::string command =
-        std::string(CODELARK_SUPER_JOURNAL_CHILD) + " '" + dir.path().string() + "'";
+        std::string(CODELARK_SUPER_JOURNAL_CHILD) + " '" + dir.path().string() + "'" + option;
     const int status = std::system(command.c_str());
     // Killed, seen directly or through the shell that ran it.
     ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
