@@ -82,7 +82,7 @@ int runExportCommand(int argc, char** argv) {
     }
     for (int record = 1; record <= store.recordCount(); ++record) {
         if (store.nodeId(record).empty()) {
-            return fail("export", kRunningRefusal);
+            return fail("export", lock.acquired() ? kRunningRefusal : lock.refusal());
         }
     }
     const sync::FolderCommandResult result = sync::exportLibrary(library, fs::path(plain[1]));
@@ -105,7 +105,7 @@ int runImportCommand(int argc, char** argv) {
     fs::create_directories(libraryDir, ec);
     const ProgramLock lock(libraryDir);
     if (!lock.acquired()) {
-        return fail("import", kRunningRefusal);
+        return fail("import", lock.refusal());
     }
     const sync::FolderCommandResult result = sync::importLibrary(
         fs::path(plain[0]), libraryDir / "Codelark.edb", has(given, "--replace"));
@@ -130,7 +130,7 @@ int runSyncCommand(int argc, char** argv) {
     }
     const ProgramLock lock(libraryDir);
     if (!lock.acquired()) {
-        return fail("sync", kRunningRefusal);
+        return fail("sync", lock.refusal());
     }
     RecordStore store;
     TreeModel tree;
@@ -162,7 +162,7 @@ int runImportSourcesCommand(int argc, char** argv) {
     fs::create_directories(libraryDir, ec);
     const ProgramLock lock(libraryDir);
     if (!lock.acquired()) {
-        return fail("import-sources", kRunningRefusal);
+        return fail("import-sources", lock.refusal());
     }
     RecordStore store;
     TreeModel tree;

@@ -28,14 +28,30 @@ ProgramLock::ProgramLock(const std::filesystem::path& libraryDirectory)
             acquired_ = true;
             break;
         }
+        std::error_code ec;
+        if (!std::filesystem::exists(file_, ec) && !ec) {
+            // Nobody holds it, yet it could not be made: a read-only folder, or no permission.
+            folderWritable_ = false;
+            return;
+        }
         std::ifstream in(file_, std::ios::binary);
         const std::string held((std::istreambuf_iterator<char>(in)), {});
         if (!in.is_open() || lockHolderRunning(held)) {
             return;
         }
-        std::error_code ec;
         std::filesystem::remove(file_, ec);  // left by a process that is gone
     }
+}
+
+std::string ProgramLock::refusal() const {
+    if (!folderWritable_) {
+        const std::u8string folder = file_.parent_path().u8string();
+        return "the library folder " + std::string(folder.begin(), folder.end()) +
+               " cannot be written (read-only, or no permission for this user); nothing was "
+               "changed";
+    }
+    return "Codelark is running on this library (or another command is writing it); close it "
+           "and try again";
 }
 
 ProgramLock::~ProgramLock() {

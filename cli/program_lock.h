@@ -19,10 +19,14 @@ public:
     ProgramLock& operator=(const ProgramLock&) = delete;
 
     bool acquired() const { return acquired_; }
+    /// Why the lock was not acquired, as one line for the user: the program (or another command)
+    /// holds it, or the folder does not let the lock file be made at all.
+    std::string refusal() const;
 
 private:
     std::filesystem::path file_;
     bool acquired_ = false;
+    bool folderWritable_ = true;
 };
 
 /// Platform side (platform_posix.cpp, platform_windows.cpp): this process's lock-file text, and
