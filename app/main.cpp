@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/page_view.h"
@@ -17,6 +19,31 @@
 namespace {
 
 using namespace codelark::app;
+
+// What must not outlive a start that Qt ends at once with a fatal message (no display to
+// connect to): it is released before Qt aborts the process.
+std::function<void()>& releaseOnFatal() {
+    static std::function<void()> release;
+    return release;
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (qtHandler != nullptr) {
+        qtHandler(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+    if (type == QtFatalMsg && releaseOnFatal()) {
+        const std::function<void()> release = std::exchange(releaseOnFatal(), nullptr);
+        release();
+        std::fputs(
+            "Codelark 无法启动：没有可以显示窗口的图形界面（请检查 DISPLAY 或 "
+            "WAYLAND_DISPLAY）。\n",
+            stderr);
+    }
+}
 
 // Where the files are, and whether this process may use them, are settled before the window
 // system starts, so that the library can load meanwhile.
@@ -41,7 +68,15 @@ int run(int argc, char* argv[]) {
         }
     }
 
+    // The copy under way finishes (its temporary file never stays), the store closes and the
+    // lock file goes.
+    releaseOnFatal() = [&preloader, &instance] {
+        preloader.reset();
+        instance.reset();
+    };
+    qtHandler = qInstallMessageHandler(handleMessage);
     QApplication app(argc, argv);
+    releaseOnFatal() = nullptr;
     installQtChineseTranslations(app);
     if (programDirectory.empty()) {
         first =
