@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "library/file_modes.h"
+
 namespace codelark::display {
 
 PagePublisher::PagePublisher(Renderer render, std::filesystem::path pagePath,
@@ -95,8 +97,8 @@ void PagePublisher::finishPending() {
 
 bool PagePublisher::writeFile(const std::string& page) {
     // Replaced in place: the web view only reads it after this returns, on a later event.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(pagePath_.string().c_str(), "wb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openPrivateFileForWriting(pagePath_),
+                                                         &std::fclose);
     if (!file) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "library/file_copy.h"
 
+#include "library/file_modes.h"
+
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -56,6 +58,8 @@ bool copyFileReplacing(const std::filesystem::path& from, const std::filesystem:
         std::filesystem::remove(temporary, ec);
         return false;
     }
+    // The system's copy takes the mode of the original, whatever the user's umask says now.
+    limitNewFileMode(temporary);
     std::filesystem::rename(temporary, to, ec);
     if (ec) {
         std::filesystem::remove(temporary, ec);

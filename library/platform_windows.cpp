@@ -1,5 +1,6 @@
 // What the store needs from Windows beyond the standard library. Built there in place of
 // platform_posix.cpp; the portability check compiles it on every build host.
+#include "library/file_modes.h"
 #include "library/store_file_lock.h"
 
 #if defined(_WIN32)
@@ -42,6 +43,13 @@ void StoreFileLock::release() {
         CloseHandle(reinterpret_cast<HANDLE>(handle_));
         handle_ = kNone;
     }
+}
+
+// Windows keeps access in the folder's permissions, which new files inherit.
+void limitNewFileMode(const std::filesystem::path&) {}
+
+std::FILE* openPrivateFileForWriting(const std::filesystem::path& file) {
+    return _wfopen(file.c_str(), L"wb");
 }
 
 }  // namespace codelark

@@ -1,5 +1,7 @@
 #include "library/settings_file.h"
 
+#include "library/file_modes.h"
+
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -107,7 +109,8 @@ bool replaceRange(const std::filesystem::path& path, std::uint64_t from, std::ui
                    out.write(text.data(), static_cast<std::streamsize>(text.size()));
                    return head && copyRange(in, out, to, kNowhere);
                },
-               ec) == FileReplace::Done;
+               ec) == FileReplace::Done &&
+           (limitNewFileMode(path), true);
 }
 
 // Writes over bytes of the file where they stand: a changed value of the same length costs one
@@ -129,9 +132,13 @@ bool append(const std::filesystem::path& path, std::string_view text) {
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
         return false;
     }
+    const bool made = !std::filesystem::exists(path, ec);
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out.is_open()) {
         return false;
+    }
+    if (made) {
+        limitNewFileMode(path);
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
