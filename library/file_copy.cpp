@@ -41,14 +41,19 @@ bool copyInPieces(const std::filesystem::path& from, const std::filesystem::path
 
 }  // namespace
 
-bool copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
-                       const CopiedBytes& copied) {
+std::filesystem::path copyingPathFor(const std::filesystem::path& to) {
+    std::filesystem::path temporary = to;
+    temporary += ".copying";
+    return temporary;
+}
+
+bool copyBeside(const std::filesystem::path& from, const std::filesystem::path& to,
+                const CopiedBytes& copied) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(from, ec)) {
         return false;
     }
-    std::filesystem::path temporary = to;
-    temporary += ".copying";
+    const std::filesystem::path temporary = copyingPathFor(to);
     // Without anyone to tell, the system's own copy is the fastest there is.
     const bool whole =
         copied ? copyInPieces(from, temporary, copied)
@@ -60,12 +65,28 @@ bool copyFileReplacing(const std::filesystem::path& from, const std::filesystem:
     }
     // The system's copy takes the mode of the original, whatever the user's umask says now.
     limitNewFileMode(temporary);
+    return true;
+}
+
+bool replaceWithCopy(const std::filesystem::path& to) {
+    const std::filesystem::path temporary = copyingPathFor(to);
+    std::error_code ec;
     std::filesystem::rename(temporary, to, ec);
     if (ec) {
         std::filesystem::remove(temporary, ec);
         return false;
     }
     return true;
+}
+
+void discardCopy(const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::remove(copyingPathFor(to), ec);
+}
+
+bool copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const CopiedBytes& copied) {
+    return copyBeside(from, to, copied) && replaceWithCopy(to);
 }
 
 }  // namespace codelark

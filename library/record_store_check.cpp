@@ -1,6 +1,9 @@
 // The pairing stamps that every commit writes (library/file_pairing.h), and the check of the
 // whole store that the start makes before it trusts the files enough to copy them.
+#include <filesystem>
+#include <future>
 #include <string>
+#include <system_error>
 
 #include "library/file_pairing.h"
 #include "library/memo_checksums.h"
@@ -16,6 +19,12 @@ bool structureWhole(sqlite3* db, const char* schema) {
     sqlite::Statement check(db, std::string("PRAGMA ") + schema + ".quick_check");
     // A page too damaged to be walked fails the statement itself.
     return check.step() && check.columnBytes(0) == "ok";
+}
+
+// The memo file, the larger one, is checked on a connection of its own beside the rest.
+bool memoFileWhole(const std::filesystem::path& edtPath) {
+    const sqlite::Connection db = sqlite::open(edtPath, sqlite::OpenMode::ReadOnly);
+    return db && structureWhole(db.get(), "main");
 }
 
 }  // namespace
@@ -46,12 +55,24 @@ StoreDamage RecordStore::checkWhole() {
     if (!d.paired) {
         return StoreDamage::Unpaired;
     }
-    if (!structureWhole(d.db.get(), "main") || !structureWhole(d.db.get(), "memo")) {
+    // Each part reads its pages once; the memo file's structure is checked on a thread of its
+    // own meanwhile, so that a start waits for the larger part rather than for all of them.
+    std::future<bool> memoFile;
+    try {
+        memoFile = std::async(std::launch::async, memoFileWhole, memoPathFor(d.path));
+    } catch (const std::system_error&) {
+        memoFile = std::async(std::launch::deferred, memoFileWhole, memoPathFor(d.path));
+    }
+    const bool recordFile = structureWhole(d.db.get(), "main");
+    const StoreDamage texts = d.hasChecksums ? d.checkMemoTexts() : StoreDamage::None;
+    if (!memoFile.get() || !recordFile) {
         return StoreDamage::Structure;
     }
-    if (!d.hasChecksums) {
-        return StoreDamage::None;
-    }
+    return texts;
+}
+
+StoreDamage RecordStore::Impl::checkMemoTexts() {
+    Impl& d = *this;
     // Each checksum against the text it was kept for, read in one pass over the memo table.
     std::string text = "SELECT s.sum, CASE s.field";
     for (int f = 1; f <= static_cast<int>(d.fields.size()); ++f) {

@@ -157,6 +157,8 @@ struct RecordStore::Impl {
     bool preparePairingStatements();
     /// Writes a new pairing stamp into both files (inside the running write, before its commit).
     bool writePairStamps();
+    /// Every memo text against its checksum, in one pass over the memo table.
+    StoreDamage checkMemoTexts();
 
     // Row id of a record number (0 and -1 pass through); record number of a row id.
     std::int64_t rowidOf(int recordNumber) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "library/file_copy.h"
 #include "library/sqlite_statement.h"
@@ -57,13 +58,22 @@ std::uintmax_t sizeOrZero(const std::filesystem::path& path) {
     return ec ? 0 : size;
 }
 
-// Both files count as one copy for the share done, the larger ".edt" after the ".edb".
-void copyStoreFiles(const std::filesystem::path& edbPath, const StartupCopyProgress& progress) {
+// Which of the two files were copied beside their start-up copies.
+struct StagedFiles {
+    bool edb = false;
+    bool edt = false;
+};
+
+// Copies both files beside their start-up copies; both count as one copy for the share done,
+// the larger ".edt" after the ".edb".
+StagedFiles stageStoreFiles(const std::filesystem::path& edbPath,
+                            const StartupCopyProgress& progress) {
     const std::filesystem::path edtPath = edtPathFor(edbPath);
+    StagedFiles staged;
     if (!progress) {
-        copyFileReplacing(edbPath, edbBackupPathFor(edbPath));
-        copyFileReplacing(edtPath, edtBackupPathFor(edbPath));
-        return;
+        staged.edb = copyBeside(edbPath, edbBackupPathFor(edbPath));
+        staged.edt = copyBeside(edtPath, edtBackupPathFor(edbPath));
+        return staged;
     }
     const std::uintmax_t edbSize = sizeOrZero(edbPath);
     const std::uintmax_t total = edbSize + sizeOrZero(edtPath);
@@ -73,9 +83,48 @@ void copyStoreFiles(const std::filesystem::path& edbPath, const StartupCopyProgr
             progress(std::min(before + copied, total), total);
         };
     };
-    copyFileReplacing(edbPath, edbBackupPathFor(edbPath), reportFrom(0));
-    copyFileReplacing(edtPath, edtBackupPathFor(edbPath), reportFrom(edbSize));
+    staged.edb = copyBeside(edbPath, edbBackupPathFor(edbPath), reportFrom(0));
+    staged.edt = copyBeside(edtPath, edtBackupPathFor(edbPath), reportFrom(edbSize));
     progress(total, total);
+    return staged;
+}
+
+void replaceWithStaged(const std::filesystem::path& edbPath, const StagedFiles& staged) {
+    if (staged.edb) {
+        replaceWithCopy(edbBackupPathFor(edbPath));
+    }
+    if (staged.edt) {
+        replaceWithCopy(edtBackupPathFor(edbPath));
+    }
+}
+
+void copyStoreFiles(const std::filesystem::path& edbPath, const StartupCopyProgress& progress) {
+    replaceWithStaged(edbPath, stageStoreFiles(edbPath, progress));
+}
+
+// The check of the open store and the copy of its files run side by side: both read every byte
+// of the files, and the start then waits for the longer of the two instead of both. The copy
+// replaces the earlier one only when the check allows it.
+StartCheck checkAndCopy(RecordStore& store, const std::filesystem::path& edbPath,
+                        const StartupCopyProgress& progress) {
+    StagedFiles staged;
+    StartCheck check;
+    try {
+        std::thread copier(
+            [&staged, &edbPath, &progress] { staged = stageStoreFiles(edbPath, progress); });
+        check = checkBeforeCopy(store, edbBackupPathFor(edbPath));
+        copier.join();
+    } catch (const std::system_error&) {  // no thread to be had: one after the other
+        staged = stageStoreFiles(edbPath, progress);
+        check = checkBeforeCopy(store, edbBackupPathFor(edbPath));
+    }
+    if (check.damage == StoreDamage::None && !check.fewerRecords) {
+        replaceWithStaged(edbPath, staged);
+    } else {
+        discardCopy(edbBackupPathFor(edbPath));
+        discardCopy(edtBackupPathFor(edbPath));
+    }
+    return check;
 }
 
 }  // namespace
@@ -112,10 +161,7 @@ LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesyste
         if (library.store().isReadOnly()) {
             return;
         }
-        check = checkBeforeCopy(library.store(), edbBackupPathFor(edbPath));
-        if (check.damage == StoreDamage::None && !check.fewerRecords) {
-            copyStoreFiles(edbPath, progress);
-        }
+        check = checkAndCopy(library.store(), edbPath, progress);
     };
     LibraryStartResult result = library.openOrCreateAtStart(edbPath, options);
     const bool copiesThere =

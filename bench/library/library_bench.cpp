@@ -13,6 +13,7 @@
 #include "library/code_library.h"
 #include "library/file_copy.h"
 #include "library/node_kind.h"
+#include "library/startup_backup.h"
 #include "library/startup_check.h"
 #include "text/gb_literal.h"
 
@@ -167,6 +168,33 @@ void BM_OpenPurgeLoadWithMarks(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenPurgeLoadWithMarks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole start of the library: the check of the store and the start-up copy beside it, then
+// the purge and the tree. Next to BM_OpenPurgeLoad and BM_StartupCopyAnchor, the two steps it
+// took before the check.
+void BM_OpenAtStart(benchmark::State& state) {
+    buildLibrary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<RecordStore>();
+        auto tree = std::make_unique<TreeModel>();
+        auto library = std::make_unique<CodeLibrary>(*store, *tree);
+        state.ResumeTiming();
+        const LibraryStartResult result = openLibraryAtStart(*library, libraryPath());
+        state.PauseTiming();
+        if (!result.open || !result.warning.empty() || tree->count() != kItems) {
+            state.SkipWithError("library did not open whole");
+        }
+        library.reset();
+        tree.reset();
+        store.reset();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    fs::remove(edbBackupPathFor(libraryPath()), ec);
+    fs::remove(edtBackupPathFor(libraryPath()), ec);
+}
+BENCHMARK(BM_OpenAtStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct OpenLibrary {
     RecordStore store;
