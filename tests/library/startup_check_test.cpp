@@ -254,6 +254,39 @@ TEST(StartupCheck, AnUntouchedLibraryPassesEveryStart) {
     EXPECT_EQ(readFile(started.edbCopy), readFile(started.edb));
 }
 
+// A pair made before the pairing stamps (neither file keeps one) is taken as paired and gets
+// the stamps; the rows an older program reads stay as they were.
+TEST(StartupCheck, APairFromBeforeTheStampsOpensAndIsCopied) {
+    StartedLibrary started;
+    {
+        const sqlite::Connection db = sqlite::open(started.edb, sqlite::OpenMode::ReadWrite);
+        ASSERT_TRUE(sqlite::Statement(db.get(), "ATTACH DATABASE ?1 AS memo")
+                        .bindText(1, (started.dir / "Codelark.edt").string())
+                        .run());
+        std::string drop;
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            drop += std::string("DROP TRIGGER main.codelark_pairing_records_") + event +
+                    "; DROP TRIGGER memo.codelark_pairing_memos_" + event + "; ";
+        }
+        ASSERT_TRUE(sqlite::exec(
+            db.get(), (drop + "DROP TABLE main.codelark_pairing; DROP TABLE memo.codelark_pairing; "
+                              "DELETE FROM main.codelark_migrations WHERE name = 'file-pairing'")
+                          .c_str()));
+    }
+    for (int run = 0; run < 2; ++run) {
+        Library lib;
+        const LibraryStartResult result = openLibraryAtStart(lib.library, started.edb);
+        EXPECT_TRUE(result.warning.empty()) << testing::utf8(result.warning);
+        EXPECT_FALSE(result.offerRestore);
+        EXPECT_EQ(dumpTree(lib.library), started.tree);
+    }
+    EXPECT_EQ(readFile(started.edbCopy), readFile(started.edb));
+    const sqlite::Connection db = sqlite::open(started.edb, sqlite::OpenMode::ReadOnly);
+    sqlite::Statement stamp(db.get(), "SELECT count(*) FROM codelark_pairing");
+    ASSERT_TRUE(stamp.step());
+    EXPECT_EQ(stamp.columnInt(0), 1);
+}
+
 TEST(StartupCheck, NoOfferWithoutCopies) {
     TempDir dir;
     writeFile(dir / "Codelark.edb", "not a library");
