@@ -22,12 +22,13 @@ void restoreBackup(CommandContext& ws, const std::filesystem::path& storePath) {
     restoreStartupCopy(ws, storePath);
 }
 
-void restoreStartupCopy(CommandContext& ws, const std::filesystem::path& storePath) {
+void restoreStartupCopy(CommandContext& ws, const std::filesystem::path& storePath,
+                        const RestoreOptions& options) {
     UserInterface& ui = ws.ui;
     // The text view belongs to a node of the store being replaced.
     ws.display.forgetShownNode();
 
-    const RestoreOutcome outcome = restoreStartupCopies(ws.library, storePath);
+    const RestoreOutcome outcome = restoreStartupCopies(ws.library, storePath, options);
     if (outcome != RestoreOutcome::CopyFailed) {
         ws.display.showNothing();
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "display/command_context.h"
+#include "library/startup_backup.h"
 #include "library/user_interface.h"
 
 namespace codelark {
@@ -13,8 +14,9 @@ namespace codelark {
 /// the failure or success message. Nothing typed into the text view reaches the restored store:
 /// afterwards no node is shown until the user selects one.
 void restoreBackup(CommandContext& ws, const std::filesystem::path& storePath);
-/// The same without the question, for the start that found the store damaged.
-void restoreStartupCopy(CommandContext& ws, const std::filesystem::path& storePath);
+/// The same without the question, for the start that found the store damaged or missing.
+void restoreStartupCopy(CommandContext& ws, const std::filesystem::path& storePath,
+                        const RestoreOptions& options = {});
 /// The four paragraphs about the automatic restore.
 void explainRestore(MessageBoxes& ui);
 /// The three paragraphs about backing up by hand.

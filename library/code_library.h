@@ -50,6 +50,9 @@ struct LibraryStartResult {
     /// The store is whole but holds fewer records than its copy, which was therefore left as it
     /// was: when the user declines the restore, the copy is made then (replaceStartupCopies).
     bool copyWhenDeclined = false;
+    /// The store opened but the start did not trust it: a restore keeps its files under other
+    /// names (RestoreOptions::keepReplaced) instead of replacing them.
+    bool keepStoreAside = false;
 };
 
 /// How the start opens the library.

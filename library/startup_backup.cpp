@@ -1,6 +1,8 @@
 #include "library/startup_backup.h"
 
 #include <algorithm>
+#include <ctime>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -127,6 +129,46 @@ StartCheck checkAndCopy(RecordStore& store, const std::filesystem::path& edbPath
     return check;
 }
 
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    char buffer[32] = {};
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr || std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", local) == 0) {
+        return "0";
+    }
+    return buffer;
+}
+
+// Renames both live files to "<name>.before-restore-<date-time>[-n]"; false (and both where
+// they were) when that cannot be done.
+bool keepAside(const std::filesystem::path& edbPath, const std::filesystem::path& edtPath) {
+    const std::string stamp = ".before-restore-" + timeStamp();
+    std::string suffix = stamp;
+    for (int n = 2; n < 1000 && (presentOrUnknown(withSuffix(edbPath, suffix.c_str())) ||
+                                 presentOrUnknown(withSuffix(edtPath, suffix.c_str())));
+         ++n) {
+        suffix = stamp + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    const bool edbThere = present(edbPath);
+    if (edbThere) {
+        std::filesystem::rename(edbPath, withSuffix(edbPath, suffix.c_str()), ec);
+        if (ec) {
+            return false;
+        }
+    }
+    if (present(edtPath)) {
+        std::filesystem::rename(edtPath, withSuffix(edtPath, suffix.c_str()), ec);
+        if (ec) {
+            if (edbThere) {
+                std::filesystem::rename(withSuffix(edbPath, suffix.c_str()), edbPath, ec);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::filesystem::path edtPathFor(const std::filesystem::path& edbPath) {
@@ -178,11 +220,13 @@ LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesyste
         result.warning = checkFindingText(check, edbPath);
         result.offerRestore = copiesThere;
         result.copyWhenDeclined = check.damage == StoreDamage::None;
+        result.keepStoreAside = true;
     }
     return result;
 }
 
-RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem::path& edbPath) {
+RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem::path& edbPath,
+                                    const RestoreOptions& options) {
     library.store().closeStore();
     const std::filesystem::path edtPath = edtPathFor(edbPath);
     // Both copies are made beside the live files first; only then do they replace them, so a
@@ -192,6 +236,11 @@ RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem:
     std::error_code ec;
     if (!copyFileReplacing(edbBackupPathFor(edbPath), edbIncoming) ||
         !copyFileReplacing(edtBackupPathFor(edbPath), edtIncoming)) {
+        std::filesystem::remove(edbIncoming, ec);
+        std::filesystem::remove(edtIncoming, ec);
+        return RestoreOutcome::CopyFailed;
+    }
+    if (options.keepReplaced && !keepAside(edbPath, edtPath)) {
         std::filesystem::remove(edbIncoming, ec);
         std::filesystem::remove(edtIncoming, ec);
         return RestoreOutcome::CopyFailed;

@@ -44,8 +44,15 @@ enum class RestoreOutcome {
     Restored,    // reopened and the tree reloaded
 };
 
+struct RestoreOptions {
+    /// The live files are kept as "<name>.before-restore-<date-time>" instead of being replaced:
+    /// the restore the start offers for a store it did not trust must not lose that store.
+    bool keepReplaced = false;
+};
+
 /// Closes the store, copies the ".bak" files back (the ".edt" only when the ".edb" copy
 /// succeeded) and reopens the library.
-RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem::path& edbPath);
+RestoreOutcome restoreStartupCopies(CodeLibrary& library, const std::filesystem::path& edbPath,
+                                    const RestoreOptions& options = {});
 
 }  // namespace codelark

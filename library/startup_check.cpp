@@ -21,6 +21,12 @@ int liveRecords(const RecordStore& store) {
     return live;
 }
 
+const std::string& keptOnRestore() {
+    return GB(
+        "选择“是”时，当前的数据库文件会先改名保存（文件名后加“.before-restore-日期时间”），"
+        "不会被删除。");
+}
+
 }  // namespace
 
 int liveRecordsInFile(const std::filesystem::path& edbPath) {
@@ -51,7 +57,7 @@ StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbC
 std::string checkFindingText(const StartCheck& check, const std::filesystem::path& edbPath) {
     const std::string edb = displayPath(edbPath);
     const std::string edt = displayPath(RecordStore::memoPathFor(edbPath));
-    const std::string kept = GB("程序没有用它覆盖启动时自动创建的副本。");
+    const std::string kept = GB("程序没有用它覆盖启动时自动创建的副本。") + keptOnRestore();
     switch (check.damage) {
         case StoreDamage::Structure:
             return GB("数据库“") + edb + GB("”或“") + edt +
@@ -68,7 +74,8 @@ std::string checkFindingText(const StartCheck& check, const std::filesystem::pat
     }
     return GB("数据库“") + edb + GB("”中的节点（") + text::fromInteger(check.storeRecords) +
            GB(" 个）比程序上次启动时自动创建的副本（") + text::fromInteger(check.copyRecords) +
-           GB(" 个）少，程序没有用它覆盖副本。选择“否”将保留当前数据库，并用它更新副本。");
+           GB(" 个）少，程序没有用它覆盖副本。选择“否”将保留当前数据库，并用它更新副本。") +
+           keptOnRestore();
 }
 
 std::string missingStoreText(const std::filesystem::path& edbPath) {

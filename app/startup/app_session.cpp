@@ -49,17 +49,20 @@ void AppSession::openLibraryAtStart() {
         opened_->warning = result.warning;
         opened_->offerRestore = result.offerRestore;
         opened_->copyWhenDeclined = result.copyWhenDeclined;
+        opened_->keepStoreAside = result.keepStoreAside;
     }
     preloaded_ = false;
     const std::string warning = std::exchange(opened_->warning, std::string());
     if (std::exchange(opened_->offerRestore, false)) {
         if (ui_.ask(warning + "\r\n\r\n" + GB("要用程序上次启动时自动创建的副本恢复数据库吗？"),
                     MessageButtons::YesNo, MessageIcon::Question) == Answer::Yes) {
-            restoreStartupCopy(commandContext_, paths_.storePath);
+            restoreStartupCopy(commandContext_, paths_.storePath,
+                               {.keepReplaced = opened_->keepStoreAside});
         } else if (opened_->copyWhenDeclined && store().isOpen()) {
             replaceStartupCopies(paths_.storePath);
         }
         opened_->copyWhenDeclined = false;
+        opened_->keepStoreAside = false;
     } else if (!warning.empty()) {
         ui_.showMessage(warning, MessageIcon::Warning);
     }

@@ -18,6 +18,7 @@ std::unique_ptr<OpenedLibrary> openLibraryForStart(const ProgramPaths& paths,
     opened->warning = result.warning;
     opened->offerRestore = result.offerRestore;
     opened->copyWhenDeclined = result.copyWhenDeclined;
+    opened->keepStoreAside = result.keepStoreAside;
     return opened;
 }
 

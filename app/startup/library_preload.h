@@ -25,6 +25,8 @@ struct OpenedLibrary {
     bool offerRestore = false;
     /// The store was left uncopied until the user declines the restore (fewer records).
     bool copyWhenDeclined = false;
+    /// A restore keeps the store's files under other names (the start did not trust them).
+    bool keepStoreAside = false;
 };
 
 /// Makes the start-up copies of the store, then opens or creates the library and loads its tree;

@@ -79,6 +79,15 @@ TEST(DamagedStart, FewerNodesThanTheCopyAsksBeforeTheCopyIsReplaced) {
         const std::string copyNow = codelark::testing::readFile(dir / "Codelark.edb.bak");
         if (answer == Answer::Yes) {
             EXPECT_EQ(copyNow, copied);
+            // The library the user gave up is kept beside, under another name.
+            int kept = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+                kept +=
+                    entry.path().filename().string().find(".before-restore-") != std::string::npos
+                        ? 1
+                        : 0;
+            }
+            EXPECT_EQ(kept, 2);
         } else {
             EXPECT_EQ(copyNow, codelark::testing::readFile(dir / "Codelark.edb"));
         }

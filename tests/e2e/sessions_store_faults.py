@@ -128,6 +128,9 @@ def register(session, new_program, program_file, select, subroutine):
             p.settle()
             p.close()
             check(p.names() == good_names, "%s: library %r" % (what, p.names()))
+            if what != "missing_edb":
+                kept = glob.glob(p.file("Codelark.ed[bt].before-restore-*"))
+                check(len(kept) == 2, "%s: the store given up is not kept: %r" % (what, kept))
 
     @session
     def fault_fewer_nodes_than_the_copy(d):

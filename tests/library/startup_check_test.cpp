@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -86,6 +88,19 @@ TEST(StartupCheck, ADamagedStoreKeepsTheGoodCopyAndOffersIt) {
     }
 }
 
+// The files a restore kept aside, the ".edb" one first.
+std::vector<std::string> keptBeforeRestore(const std::filesystem::path& dir) {
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".before-restore-") != std::string::npos) {
+            kept.push_back(name);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
 // The bytes of one page of a database file overwritten with garbage: the page of an index, which
 // opening the store and loading its tree never read.
 void corruptIndexPage(const std::filesystem::path& edb) {
@@ -163,6 +178,8 @@ TEST(StartupCheck, DamageThatOpensFineStillKeepsTheGoodCopy) {
         SCOPED_TRACE(c.what);
         StartedLibrary started;
         c.damage(started);
+        const std::string damagedEdb = readFile(started.edb);
+        const std::string damagedEdt = readFile(started.dir / "Codelark.edt");
         const std::string goodEdb = readFile(started.edbCopy);
         const std::string goodEdt = readFile(started.edtCopy);
 
@@ -175,8 +192,16 @@ TEST(StartupCheck, DamageThatOpensFineStillKeepsTheGoodCopy) {
         EXPECT_TRUE(result.offerRestore);
         EXPECT_FALSE(result.copyWhenDeclined);
         EXPECT_FALSE(result.warning.empty());
-        EXPECT_EQ(restoreStartupCopies(lib.library, started.edb), RestoreOutcome::Restored);
+        EXPECT_TRUE(result.keepStoreAside);
+        EXPECT_EQ(
+            restoreStartupCopies(lib.library, started.edb, {.keepReplaced = result.keepStoreAside}),
+            RestoreOutcome::Restored);
         EXPECT_EQ(dumpTree(lib.library), started.tree);
+        // The store that was not trusted is kept, under another name, as it was.
+        const std::vector<std::string> kept = keptBeforeRestore(started.dir.path());
+        ASSERT_EQ(kept.size(), 2U);
+        EXPECT_EQ(readFile(started.dir / kept[0]), damagedEdb);
+        EXPECT_EQ(readFile(started.dir / kept[1]), damagedEdt);
     }
 }
 
