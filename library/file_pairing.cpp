@@ -64,7 +64,8 @@ bool addFilePairing(sqlite3* db) {
     return sqlite::exec(
                db,
                "CREATE TABLE IF NOT EXISTS main.codelark_pairing(stamp INTEGER NOT NULL); "
-               "CREATE TABLE IF NOT EXISTS memo.codelark_pairing(stamp INTEGER NOT NULL)") &&
+               "CREATE TABLE IF NOT EXISTS memo.codelark_pairing(stamp INTEGER NOT NULL); "
+               "CREATE TABLE IF NOT EXISTS main.codelark_copied_at(stamp INTEGER NOT NULL)") &&
            sqlite::exec(db,
                         (triggersSql("main", "records") + triggersSql("memo", "memos")).c_str()) &&
            addStampIfMissing(db, "main", stamp) && addStampIfMissing(db, "memo", stamp);

@@ -118,6 +118,15 @@ public:
     /// of its two files as they were opened, the structure of every page of both
     /// (quick_check), and every memo text against its checksum. Reads both files once.
     StoreDamage checkWhole();
+    /// The record file's pairing stamp that the store had when its files were last taken as the
+    /// start-up copy (rememberCopy()); nullopt when they never were since the store has stamps.
+    /// Equal to the copy's own stamp, it says the store has come from that copy through this
+    /// program's commits alone.
+    std::optional<std::int64_t> copiedAtStamp() const;
+    /// Remembers the record file's pairing stamp as it stands, right after the start-up copy was
+    /// made of the files; the next commit writes it (the start itself writes nothing). False
+    /// when the store keeps no stamps.
+    bool rememberCopy();
 
     /// The system's reason (GB18030) why a write failed since the last call, which forgets it;
     /// empty when every write went through. A failed write takes the rest of its transaction

@@ -36,6 +36,8 @@ bool RecordStore::Impl::preparePairingStatements() {
     }
     writeMainPair = sqlite::Statement(db.get(), "UPDATE main.codelark_pairing SET stamp = ?1");
     writeMemoPair = sqlite::Statement(db.get(), "UPDATE memo.codelark_pairing SET stamp = ?1");
+    writeCopiedAt = sqlite::Statement(
+        db.get(), "INSERT OR REPLACE INTO main.codelark_copied_at(rowid, stamp) VALUES (1, ?1)");
     return writeMainPair.valid() && writeMemoPair.valid();
 }
 
@@ -44,7 +46,46 @@ bool RecordStore::Impl::writePairStamps() {
         return true;
     }
     const std::int64_t stamp = newPairStamp();
-    return writeMainPair.bind(1, stamp).run() && writeMemoPair.bind(1, stamp).run();
+    if (!writeMainPair.bind(1, stamp).run() || !writeMemoPair.bind(1, stamp).run()) {
+        return false;
+    }
+    // A table outside the records: writing it changes neither file's stamp.
+    if (copiedAtPending && writeCopiedAt.valid()) {
+        if (!writeCopiedAt.bind(1, *copiedAtPending).run()) {
+            return false;
+        }
+        copiedAtPending.reset();
+    }
+    return true;
+}
+
+std::optional<std::int64_t> RecordStore::copiedAtStamp() const {
+    const Impl& d = *impl_;
+    if (!d.isOpen() || !d.hasPairing) {
+        return std::nullopt;
+    }
+    sqlite::Statement table(d.db.get(),
+                            "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND "
+                            "name = 'codelark_copied_at'");
+    if (!table.step()) {
+        return std::nullopt;
+    }
+    sqlite::Statement row(d.db.get(), "SELECT stamp FROM main.codelark_copied_at LIMIT 1");
+    if (!row.step()) {
+        return std::nullopt;
+    }
+    return row.columnInt(0);
+}
+
+bool RecordStore::rememberCopy() {
+    Impl& d = *impl_;
+    if (!d.isOpen() || d.readOnly || !d.hasPairing) {
+        return false;
+    }
+    // Kept in memory until the next commit, which writes it beside its stamps: the start itself
+    // writes nothing, so the files stay as the copy has them.
+    d.copiedAtPending = readPairStamp(d.db.get(), "main");
+    return d.copiedAtPending.has_value();
 }
 
 StoreDamage RecordStore::checkWhole() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Inside the record store: the SQLite connection with the memo file attached as "memo", and an
 // in-memory copy of everything but the memo fields, so that moving the cursor and reading names,
 // numbers and links costs no SQL, and writes of unchanged values cost nothing.
@@ -55,6 +56,9 @@ struct RecordStore::Impl {
     bool paired = true;
     bool hasPairing = false;
     bool stampPending = false;
+    // The record file's stamp when the start-up copy was made of the files, written with the
+    // next commit (RecordStore::rememberCopy).
+    std::optional<std::int64_t> copiedAtPending;
     std::vector<RecordObserver*> observers;  // kept across close and reopen
 
     int current = 0;
@@ -80,6 +84,7 @@ struct RecordStore::Impl {
     sqlite::Statement readChecksum;
     sqlite::Statement writeMainPair;
     sqlite::Statement writeMemoPair;
+    sqlite::Statement writeCopiedAt;
 
     template <typename Call>
     void notify(Call call) const {

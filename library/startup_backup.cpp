@@ -111,17 +111,19 @@ StartCheck checkAndCopy(RecordStore& store, const std::filesystem::path& edbPath
                         const StartupCopyProgress& progress) {
     StagedFiles staged;
     StartCheck check;
+    const std::optional<std::int64_t> copiedAt = store.copiedAtStamp();
     try {
         std::thread copier(
             [&staged, &edbPath, &progress] { staged = stageStoreFiles(edbPath, progress); });
-        check = checkBeforeCopy(store, edbBackupPathFor(edbPath));
+        check = checkBeforeCopy(store, edbBackupPathFor(edbPath), copiedAt);
         copier.join();
     } catch (const std::system_error&) {  // no thread to be had: one after the other
         staged = stageStoreFiles(edbPath, progress);
-        check = checkBeforeCopy(store, edbBackupPathFor(edbPath));
+        check = checkBeforeCopy(store, edbBackupPathFor(edbPath), copiedAt);
     }
     if (check.damage == StoreDamage::None && !check.fewerRecords) {
         replaceWithStaged(edbPath, staged);
+        store.rememberCopy();
     } else {
         discardCopy(edbBackupPathFor(edbPath));
         discardCopy(edtBackupPathFor(edbPath));

@@ -1,5 +1,6 @@
 #include "library/startup_check.h"
 
+#include "library/file_pairing.h"
 #include "library/sqlite_statement.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
@@ -27,6 +28,15 @@ const std::string& keptOnRestore() {
         "不会被删除。");
 }
 
+// The record-file stamp of the copy: the store's own when the copy was made of it.
+std::optional<std::int64_t> copyStamp(const std::filesystem::path& edbPath) {
+    if (sqlite::checkRollbackDatabase(edbPath) != sqlite::FileCheck::Database) {
+        return std::nullopt;
+    }
+    const sqlite::Connection db = sqlite::open(edbPath, sqlite::OpenMode::Immutable);
+    return db ? readPairStamp(db.get(), "main") : std::nullopt;
+}
+
 }  // namespace
 
 int liveRecordsInFile(const std::filesystem::path& edbPath) {
@@ -42,7 +52,8 @@ int liveRecordsInFile(const std::filesystem::path& edbPath) {
     return count.step() ? static_cast<int>(count.columnInt(0)) : -1;
 }
 
-StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbCopy) {
+StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbCopy,
+                           std::optional<std::int64_t> copiedAt) {
     StartCheck check;
     check.damage = store.checkWhole();
     if (check.damage != StoreDamage::None) {
@@ -50,7 +61,8 @@ StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbC
     }
     check.storeRecords = liveRecords(store);
     check.copyRecords = liveRecordsInFile(edbCopy);
-    check.fewerRecords = check.storeRecords < check.copyRecords;
+    check.fewerRecords =
+        check.storeRecords < check.copyRecords && !(copiedAt && copiedAt == copyStamp(edbCopy));
     return check;
 }
 

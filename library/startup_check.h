@@ -3,7 +3,9 @@
 // damage SQLite does not notice by itself, or one that lost records since the copy was made,
 // would otherwise take the last good copy with it.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "library/record_store.h"
@@ -20,7 +22,11 @@ struct StartCheck {
 
 /// Checks the open store as a whole (RecordStore::checkWhole), then compares its live records
 /// with those of the ".edb" copy at `edbCopy` (an unreadable or missing copy counts as none).
-StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbCopy);
+/// Fewer records count only when the store has not come from that very copy through this
+/// program's own commits: `copiedAt` is the store's RecordStore::copiedAtStamp() as it was
+/// before this start remembered its new copy. Nodes the user deleted are no finding.
+StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbCopy,
+                           std::optional<std::int64_t> copiedAt);
 
 /// The records not marked deleted in the store's ".edb" file at `edbPath`, read without
 /// changing it; -1 when it cannot be read as a store.

@@ -60,6 +60,7 @@ void AppSession::openLibraryAtStart() {
                                {.keepReplaced = opened_->keepStoreAside});
         } else if (opened_->copyWhenDeclined && store().isOpen()) {
             replaceStartupCopies(paths_.storePath);
+            store().rememberCopy();
         }
         opened_->copyWhenDeclined = false;
         opened_->keepStoreAside = false;

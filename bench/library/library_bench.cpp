@@ -350,7 +350,8 @@ BENCHMARK(BM_FieldWrite)->Arg(kFieldName)->Arg(kFieldCode)->Unit(benchmark::kMil
 void BM_StartCheckBeforeCopy(benchmark::State& state) {
     OpenLibrary& open = sharedLibrary();
     for (auto _ : state) {
-        const StartCheck check = checkBeforeCopy(open.store, libraryDir() / "no-copy.edb");
+        const StartCheck check =
+            checkBeforeCopy(open.store, libraryDir() / "no-copy.edb", std::nullopt);
         if (check.damage != StoreDamage::None) {
             state.SkipWithError("the check found damage in a whole library");
         }

@@ -47,27 +47,34 @@ TEST(DamagedStart, TheDamageMessageOffersTheStartUpCopy) {
     }
 }
 
-// A start that finds fewer nodes than the start-up copy asks before the copy is replaced: Yes
-// brings the copy's library back, No keeps the library and only then makes it the copy.
+// A start that finds fewer nodes than the start-up copy, not through its own deletes (an older
+// pair of files put back), asks before the copy is replaced: Yes brings the copy's library
+// back, No keeps the library and only then makes it the copy.
 TEST(DamagedStart, FewerNodesThanTheCopyAsksBeforeTheCopyIsReplaced) {
     for (const Answer answer : {Answer::Yes, Answer::No}) {
         codelark::testing::TempDir dir;
         testing::FakeWindowControls window;
-        for (int run = 0; run < 3; ++run) {  // the second start copies two nodes
+        std::string olderEdb;
+        std::string olderEdt;
+        for (int run = 0; run < 3; ++run) {  // the third start copies two nodes
             codelark::testing::FakeUserInterface ui;
             AppSession session(pathsIn(dir.path()), ui, window);
             session.openLibraryAtStart();
             EXPECT_TRUE(ui.questions.empty());
             if (run == 0) {
                 session.library().addNode(0, gb("一"), 2, gb(".子程序 一\r\n"));
+            } else if (run == 1) {
                 session.library().addNode(0, gb("二"), 2, gb(".子程序 二\r\n"));
-            } else if (run == 2) {
-                session.store().goTo(2);
-                session.store().markDeleted();
             }
             session.closeDown(window.layout);
+            if (run == 0) {
+                olderEdb = codelark::testing::readFile(dir / "Codelark.edb");
+                olderEdt = codelark::testing::readFile(dir / "Codelark.edt");
+            }
         }
         const std::string copied = codelark::testing::readFile(dir / "Codelark.edb.bak");
+        codelark::testing::writeFile(dir / "Codelark.edb", olderEdb);
+        codelark::testing::writeFile(dir / "Codelark.edt", olderEdt);
 
         codelark::testing::FakeUserInterface ui;
         ui.answers.push_back(answer);

@@ -164,12 +164,9 @@ def delete_answers(d):
     p.close()
     check(names(p) == [(1, 0, "易语言代码"), (2, 2, "Kept")],
           "after deleting the folder: %r" % names(p))
-    # Fewer nodes than the start-up copy holds: the start asks first; No keeps the library.
-    p.proc = p.launch()
-    wait_until(lambda: p._main_window(), "the first window")
-    p.window = None
-    p.answer("n")
-    p.find_main_window()
+    # Fewer nodes than the start-up copy holds, by the user's own deletes: no question.
+    p.start()
+    check(p.others() == [], "a question at the start after the user's own deletes")
     d.key("Home", "Delete")
     p.answer("Return")
     p.close()

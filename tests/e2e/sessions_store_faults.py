@@ -134,18 +134,32 @@ def register(session, new_program, program_file, select, subroutine):
 
     @session
     def fault_fewer_nodes_than_the_copy(d):
-        """A start after nodes were deleted asks before the copy is replaced: No keeps the
-        library and makes it the copy, and the start after that asks nothing."""
+        """An older pair of library files put back by hand, with fewer nodes than the start-up
+        copy, makes the start ask before the copy is replaced: No keeps the library and makes it
+        the copy, and the start after that asks nothing. Nodes deleted in the program ask
+        nothing."""
         p = new_program(d)
         build_library(d, p)
         start_and_close(p)
-        copy = _read(p.file("Codelark.edb.bak"))
         p.start()
         d.key("Home", "Down", "Delete")
         p.settle()
         p.close()
         kept = p.names()
         check(len(kept) == 3, "the delete did not land: %r" % kept)
+        older = [_read(p.file(n)) for n in ("Codelark.edb", "Codelark.edt")]
+        p.start()
+        check(p.others() == [], "a question at the start after the user's own delete")
+        d.key("Home", "2")
+        d.type("Added")
+        d.key("Return")
+        p.settle()
+        p.close()
+        start_and_close(p)  # the copy now holds the added node
+        copy = _read(p.file("Codelark.edb.bak"))
+        for name, data in zip(("Codelark.edb", "Codelark.edt"), older):
+            with open(p.file(name), "wb") as f:
+                f.write(data)
         start_with_question(p, "n", shot="fault_fewer_nodes-question")
         p.find_main_window()
         p.settle()

@@ -236,9 +236,10 @@ TEST(StartupCheck, AMissingStoreBesideItsCopiesOffersThem) {
     }
 }
 
-TEST(StartupCheck, FewerRecordsThanTheCopyAreCopiedOnlyWhenTheUserKeepsThem) {
+// Nodes deleted through the program in the run before are the user's own doing: the store has
+// come from the copy through this program's commits alone, and is copied without a question.
+TEST(StartupCheck, NodesDeletedInTheRunBeforeAreCopiedWithoutAQuestion) {
     StartedLibrary started;
-    const std::string goodEdb = readFile(started.edbCopy);
     {
         Library lib;  // a run that deletes a node
         ASSERT_TRUE(openLibraryAtStart(lib.library, started.edb).open);
@@ -246,18 +247,43 @@ TEST(StartupCheck, FewerRecordsThanTheCopyAreCopiedOnlyWhenTheUserKeepsThem) {
         lib.store.markDeleted();
         lib.store.purgeDeleted();
     }
+    Library lib;
+    const LibraryStartResult result = openLibraryAtStart(lib.library, started.edb);
+    EXPECT_FALSE(result.offerRestore);
+    EXPECT_TRUE(result.warning.empty()) << testing::utf8(result.warning);
+    EXPECT_EQ(readFile(started.edbCopy), readFile(started.edb));
+}
+
+// Fewer records that did not come about through the program's own commits since the copy (an
+// older pair of files put back, a library made anew): the copy stays until the user keeps them.
+TEST(StartupCheck, FewerRecordsThanTheCopyAreCopiedOnlyWhenTheUserKeepsThem) {
+    StartedLibrary started;
+    const std::filesystem::path edt = started.dir / "Codelark.edt";
+    const std::string olderEdb = readFile(started.edb);
+    const std::string olderEdt = readFile(edt);
+    {
+        Library lib;  // a run that adds a node: the next start copies four
+        ASSERT_TRUE(openLibraryAtStart(lib.library, started.edb).open);
+        lib.library.addNode(0, "C", 2, "code C");
+    }
+    {
+        Library lib;
+        ASSERT_TRUE(openLibraryAtStart(lib.library, started.edb).warning.empty());
+    }
+    writeFile(started.edb, olderEdb);  // the pair of three put back by hand
+    writeFile(edt, olderEdt);
     const std::string copyBefore = readFile(started.edbCopy);
     Library lib;
     const LibraryStartResult result = openLibraryAtStart(lib.library, started.edb);
     EXPECT_EQ(readFile(started.edbCopy), copyBefore);
     EXPECT_TRUE(result.offerRestore);
     EXPECT_TRUE(result.copyWhenDeclined);
-    EXPECT_NE(result.warning.find(testing::gb("（2 个）")), std::string::npos);
     EXPECT_NE(result.warning.find(testing::gb("（3 个）")), std::string::npos);
+    EXPECT_NE(result.warning.find(testing::gb("（4 个）")), std::string::npos);
     // Kept: the copy now is of the library as it stands.
     replaceStartupCopies(started.edb);
     EXPECT_EQ(readFile(started.edbCopy), readFile(started.edb));
-    EXPECT_EQ(readFile(started.edtCopy), readFile(started.dir / "Codelark.edt"));
+    EXPECT_EQ(readFile(started.edtCopy), readFile(edt));
 }
 
 // An ordinary library through many starts: never a false alarm.
