@@ -15,6 +15,7 @@
 #include "app/quick_find_model.h"
 #include "app/startup/app_session.h"
 #include "dialogs/widgets/qt_text.h"
+#include "index/quick_find_choice.h"
 #include "text/gb_literal.h"
 
 namespace codelark::app {
@@ -190,11 +191,16 @@ void QuickFindBox::choose() {
     if (!current.isValid()) {
         return;
     }
-    const int item = current.data(QuickFindModel::ItemIndexRole).toInt();
+    const auto row = static_cast<std::size_t>(current.row());
+    if (row >= model_->hits().size()) {
+        return;
+    }
+    const index::QuickFindHit hit = model_->hits()[row];
+    const std::string query = model_->query();
     focusBefore_ = nullptr;
     hide();
     // The normal selection: the text view is written back and the page follows.
-    session_.tree().select(item);
+    index::chooseQuickFindHit(session_.tree(), session_.ui(), hit, query);
     session_.ui().focusTree();
 }
 

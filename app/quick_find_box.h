@@ -1,7 +1,8 @@
 #pragma once
 // The quick-find box: Ctrl+P anywhere in the main window opens it over the top of the tree. Each
 // change of its text lists the matching nodes at once; Up and Down move through the list, Enter
-// selects the node in the tree (as a click would) and closes the box, Esc closes it and leaves
+// selects the node in the tree (as a click would), for a hit in the code also the hit's line in
+// the text view, and closes the box, Esc closes it and leaves
 // the selection as it was; so does moving the focus elsewhere in the program, say by a click in
 // the text view, where the focus then stays. The box follows the window's size while open. A switch
 // limits the search to the selected folder's subtree. A line under the list tells how many nodes

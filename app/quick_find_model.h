@@ -30,6 +30,8 @@ public:
     /// Runs quick find for `gbQuery` below `subtreeRoot` and shows its first hits.
     void search(const std::string& gbQuery, int subtreeRoot);
     const std::vector<index::QuickFindHit>& hits() const { return hits_; }
+    /// The text the hits were found for (GB18030).
+    const std::string& query() const { return query_; }
     /// Whether hits follow the ones listed (the view lists them when scrolled to the end).
     bool hasMore() const { return more_; }
 

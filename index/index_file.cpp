@@ -14,7 +14,8 @@ namespace codelark::index {
 namespace {
 
 constexpr std::string_view kFormat = "codelark-search-index";
-constexpr int kVersion = 4;
+// 5: the pinyin forms spell every reading of a character, not only the customary one.
+constexpr int kVersion = 5;
 
 // The code's parts first, then the remark's and the name-and-code-start's tables.
 const std::vector<std::string>& gramTables() {

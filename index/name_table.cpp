@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "index/spelling_match.h"
 #include "library/tree_model.h"
 
 namespace codelark::index {
@@ -103,7 +104,27 @@ void NameTable::forEachNameCandidate(std::string_view gbText, int first, int las
 
 void NameTable::forEachPinyinHit(std::string_view lowerText, int first, int last,
                                  const std::function<void(int item)>& visit) const {
-    forEachIn(pinyin_, pinyinStarts_, lowerText, first, last, visit);
+    if (lowerText.empty() || first < 0 || last + 1 >= static_cast<int>(pinyinStarts_.size()) ||
+        first > last) {
+        return;
+    }
+    // Both separators end a spelling, so no place found runs from one item into the next.
+    const SpellingFinder finder(lowerText);
+    const std::string_view all(pinyin_.data(), pinyinStarts_[static_cast<std::size_t>(last) + 1]);
+    std::size_t pos = pinyinStarts_[static_cast<std::size_t>(first)];
+    int item = first;
+    while (item <= last) {
+        const std::size_t at = finder.findIn(all, pos);
+        if (at == std::string_view::npos) {
+            return;
+        }
+        while (pinyinStarts_[static_cast<std::size_t>(item) + 1] <= at) {
+            ++item;
+        }
+        visit(item);
+        pos = pinyinStarts_[static_cast<std::size_t>(item) + 1];
+        ++item;
+    }
 }
 
 int NameTable::itemOfRecord(int recordNumber) const {

@@ -6,7 +6,8 @@
 // The name buffer holds each label with ASCII letters folded to lower case, which can fold the
 // trail byte of a double-byte character too: a place found there only says the item may hold the
 // text, and the caller's own test decides. The pinyin buffer holds "initials|full" per item,
-// ASCII only, so what is found there is a hit.
+// ASCII only, with brackets for characters of several readings (spelling_match.h), so what is
+// found there is a hit.
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,7 @@ public:
     void forEachNameCandidate(std::string_view gbText, int first, int last,
                               const std::function<void(int item)>& visit) const;
     /// Items in [first, last], ascending, whose pinyin initials or full pinyin hold `lowerText`
-    /// (ASCII letters and digits).
+    /// (ASCII letters and digits) for some choice of readings.
     void forEachPinyinHit(std::string_view lowerText, int first, int last,
                           const std::function<void(int item)>& visit) const;
 

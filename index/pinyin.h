@@ -1,8 +1,10 @@
 #pragma once
-// Pinyin forms of a node's name, so that "qwjm" finds "取文件名": ICU's Han-Latin transliteration
-// of each Chinese character, tone marks dropped. A character with several readings gets the one
-// ICU gives first. Full-width letters and digits count as their ASCII forms; other characters
-// (blanks, punctuation) are left out.
+// Pinyin forms of a node's name, so that "qwjm" finds "取文件名": each Chinese character spelled
+// by every Mandarin reading the Unicode Han database gives it (han_readings.h), tone marks dropped,
+// and by ICU's Han-Latin transliteration where the database has none. A character of several
+// readings is written as its readings in brackets, "(dan/tan)"; spelling_match.h finds a query in
+// such a form. Full-width letters and digits count as their ASCII forms; other characters (blanks,
+// punctuation) are left out.
 
 #include <string>
 #include <string_view>
@@ -10,12 +12,13 @@
 namespace codelark::index {
 
 struct NamePinyin {
-    std::string initials;  // first letter of each syllable, ASCII letters and digits as they are
-    std::string full;      // whole syllables without separators
+    std::string initials;  // first letter of each reading, ASCII letters and digits as they are
+    std::string full;      // whole readings without separators
     bool operator==(const NamePinyin&) const = default;
 };
 
-/// Both forms in ASCII lower case; empty when the name has nothing to spell.
+/// Both forms in ASCII lower case (with brackets for several readings); empty when the name
+/// has nothing to spell.
 NamePinyin namePinyin(std::string_view gbName);
 
 /// Whether `query` (typed by the user, GB18030) can be a pinyin query: ASCII letters and digits

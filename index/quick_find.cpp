@@ -8,6 +8,7 @@
 #include "index/name_table.h"
 #include "index/pinyin.h"
 #include "index/search_index.h"
+#include "index/spelling_match.h"
 #include "library/code_library.h"
 #include "library/current_record_guard.h"
 #include "regex/byte_search.h"
@@ -88,8 +89,8 @@ QuickFindList scanAll(TreeModel& tree, RecordStore& store, const Query& q, int s
             byName[1].push_back(i);
         } else if (!q.pinyin.empty() && [&] {
                        const NamePinyin p = namePinyin(label);
-                       return p.initials.find(q.pinyin) != std::string::npos ||
-                              p.full.find(q.pinyin) != std::string::npos;
+                       return spellingHolds(p.initials, q.pinyin) ||
+                              spellingHolds(p.full, q.pinyin);
                    }()) {
             byName[2].push_back(i);
         } else if (!q.namesOnly && tree.value(i) > 0) {
@@ -258,6 +259,7 @@ HitLine hitLine(std::string_view gbText, std::string_view gbQuery) {
     end = end == std::string_view::npos ? gbText.size() : end;
     // A hit that runs over a line end is shown up to that end.
     out.line = std::string(gbText.substr(begin, end - begin));
+    out.lineStart = begin;
     out.hitStart = at - begin;
     out.hitLength = std::min(gbQuery.size(), out.line.size() - out.hitStart);
     return out;

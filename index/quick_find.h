@@ -1,9 +1,9 @@
 #pragma once
 // Quick find: every node whose name, pinyin, code or remark holds what the user typed, listed in
 // the order of how well it matches: names that start with the text, names that hold it, names
-// whose pinyin initials or full pinyin hold it, then code, then remark; within each group in the
-// tree's display order. Plain text only, ASCII letters in either case. A text of one or two
-// characters looks at names and pinyin only.
+// whose pinyin initials or full pinyin hold it (for any reading of each character), then code,
+// then remark; within each group in the tree's display order. Plain text only, ASCII letters in
+// either case. A text of one or two characters looks at names and pinyin only.
 
 #include <cstddef>
 #include <string>
@@ -51,9 +51,11 @@ QuickFindList quickFindFirst(TreeModel& tree, RecordStore& store, SearchIndex* i
                              std::string_view gbQuery, int subtreeRoot, std::size_t most);
 
 /// The line (without its line end) of `gbText` that holds the first occurrence of `gbQuery`
-/// (ASCII letters in either case), and where in the line it stands. Empty when none.
+/// (ASCII letters in either case), where the line starts in the text and where in the line the
+/// hit stands. Empty when none.
 struct HitLine {
     std::string line;
+    std::size_t lineStart = 0;
     std::size_t hitStart = 0;
     std::size_t hitLength = 0;
 };

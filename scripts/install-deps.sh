@@ -10,6 +10,7 @@ packages=(
     libsqlite3-dev libpcre2-dev libicu-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-html5lib
+    python3 unicode-data
     clang libclang-rt-14-dev clang-tidy
     xvfb xauth xdotool xclip openbox x11-utils imagemagick
     fonts-wqy-microhei

@@ -155,3 +155,74 @@ def quick_find_more_rows(d):
     d.key("Return")
     expect_selected(p, count, "the last row after paging down, Enter")
     p.close()
+
+
+TASK_MANAGER = (".版本 2\n\n.子程序 弹出任务管理窗口\n\n' 打开系统的任务管理器\n"
+                "运行 (“taskmgr.exe”, 假, )\n返回 ()\n")
+
+
+def selected_code_text(d, p):
+    """What the text view has selected, as the user gets it: Tab from the tree into the text
+    view, Ctrl+C, and the clipboard's text; then back to the tree through its popup menu."""
+    d.set_clipboard(b"nothing selected")
+    d.key("Tab", "ctrl+c")
+    p.settle(0.3)
+    text = d.clipboard()
+    row = wait_until(p.selected_row, "the selected row")
+    menu = p.popup_menu(*row)
+    d.key("Escape")
+    p.gone(menu, "the popup menu to close")
+    return text
+
+
+@e2e.session
+def quick_find_code_line_and_readings(d):
+    """Enter on a code hit selects the node and the hit's line in the text view; a character of
+    two readings (弹: dan, tan) is found by either."""
+    p = e2e.new_program(d).start()
+    made = [(1, 0, "易语言代码")]
+    for source, node in ((e2e.DLL, (2, 3, "MessageBoxA")),
+                         (TASK_MANAGER, (2, 2, "弹出任务管理窗口"))):
+        d.set_clipboard(source.encode("utf-8"))
+        d.key("Home", "alt+0")
+        made.append(node)
+        expect_library(p, made, "the pasted " + node[2])
+    p.settle()
+
+    # The customary reading and the other one find the same node.
+    for typed in ("dcrw", "tcrw"):
+        d.key("Home")
+        expect_selected(p, 0, "the root before " + typed)
+        d.key("ctrl+p")
+        d.type(typed)
+        p.settle()
+        d.screenshot("quick_find_reading_" + typed)
+        d.key("Return")
+        expect_selected(p, 2, typed + ", Enter")
+
+    # A word of the code on its sixth line: Enter shows that line, selected.
+    d.key("Home")
+    expect_selected(p, 0, "the root before the code hit")
+    d.key("ctrl+p")
+    d.type("TASKMGR")
+    p.settle()
+    d.screenshot("quick_find_code_row")
+    d.key("Return")
+    expect_selected(p, 2, "TASKMGR, Enter")
+    p.settle()
+    d.screenshot("quick_find_code_line_selected")
+    got = selected_code_text(d, p).decode("utf-8", errors="replace")
+    check(got == "运行 (“taskmgr.exe”, 假, )", "the text view's selection: %r" % got)
+
+    # The same for a line that is not the last: the DLL command's declaration, its third line.
+    d.key("Home")
+    d.key("ctrl+p")
+    d.type("user32")
+    p.settle()
+    d.key("Return")
+    expect_selected(p, 1, "user32, Enter")
+    p.settle()
+    got = selected_code_text(d, p).decode("utf-8", errors="replace")
+    check(got == '.DLL命令 MessageBoxA, 整数型, "user32", "MessageBoxA"',
+          "the text view's selection: %r" % got)
+    p.close()

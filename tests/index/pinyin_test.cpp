@@ -1,12 +1,16 @@
-// Pinyin of names: initials and full pinyin from ICU's Han-Latin transliteration. A character
-// with several readings may come out in any of them, so a case lists every spelling it accepts.
+// Pinyin of names: every Mandarin reading of every character, and quick find finding a name by
+// any choice of its characters' readings.
 #include "index/pinyin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "index/quick_find.h"
+#include "index/search_index.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_fixture.h"
 
 namespace codelark::index {
 namespace {
@@ -15,31 +19,100 @@ using testing::gb;
 
 struct Case {
     const char* name;  // UTF-8
-    std::vector<NamePinyin> accepted;
+    NamePinyin spelled;
 };
 
 const Case kCases[] = {
-    {"取文件名", {{"qwjm", "quwenjianming"}}},
-    {"调用子程序", {{"dyzcx", "diaoyongzichengxu"}, {"tyzcx", "tiaoyongzichengxu"}}},
-    {"长度", {{"cd", "changdu"}, {"zd", "zhangdu"}}},
-    {"银行", {{"yh", "yinhang"}, {"yx", "yinxing"}}},
-    {"重复", {{"cf", "chongfu"}, {"zf", "zhongfu"}}},
-    {"GetWindow句柄", {{"getwindowjb", "getwindowjubing"}}},
-    {"取MD5值", {{"qmd5z", "qumd5zhi"}}},
-    {"ＡＢＣ测试１", {{"abccs1", "abcceshi1"}}},
-    {"读 入-文件（新）", {{"drwjx", "duruwenjianxin"}}},
-    {"", {{"", ""}}},
-    {"_-.", {{"", ""}}},
+    {"取文件名", {"qwjm", "quwenjianming"}},
+    {"弹出", {"(d/t)c", "(dan/tan)chu"}},
+    {"调用子程序", {"(d/t)yzcx", "(diao/tiao)yongzichengxu"}},
+    {"长度", {"(z/c)d", "(zhang/chang)(du/duo)"}},
+    {"银行", {"y(x/h)", "yin(xing/hang/heng)"}},
+    {"重复", {"(z/c)f", "(zhong/chong)fu"}},
+    {"绿", {"l", "(lu/lv)"}},
+    {"GetWindow句柄", {"getwindow(j/g)b", "getwindow(ju/gou)bing"}},
+    {"取MD5值", {"qmd5z", "qumd5zhi"}},
+    {"ＡＢＣ测试１", {"abccs1", "abcceshi1"}},
+    {"读 入-文件（新）", {"drwjx", "(du/dou)ruwenjianxin"}},
+    {"", {"", ""}},
+    {"_-.", {"", ""}},
 };
 
-TEST(PinyinTest, NamesSpellTheirInitialsAndFullPinyin) {
+TEST(PinyinTest, NamesSpellEveryReadingOfTheirCharacters) {
     for (const Case& c : kCases) {
         const NamePinyin got = namePinyin(gb(c.name));
-        bool accepted = false;
-        for (const NamePinyin& reading : c.accepted) {
-            accepted = accepted || got == reading;
+        EXPECT_EQ(got, c.spelled) << c.name << " gave " << got.initials << " / " << got.full;
+    }
+}
+
+// What the user types into the quick-find box, and whether the name is listed.
+struct Typed {
+    const char* query;
+    const char* name;  // UTF-8
+    bool found;
+};
+
+const char* const kNames[] = {"弹出任务管理窗口", "调用子程序", "银行账户", "长度",
+                              "重复执行",         "了解",       "绿色",     "参数"};
+
+const Typed kTyped[] = {
+    {"dcrw", "弹出任务管理窗口", true},
+    {"tcrw", "弹出任务管理窗口", true},
+    {"TCRWGLCK", "弹出任务管理窗口", true},
+    {"tanchu", "弹出任务管理窗口", true},
+    {"danchurenwu", "弹出任务管理窗口", true},
+    {"anchuren", "弹出任务管理窗口", true},
+    {"xcrw", "弹出任务管理窗口", false},
+    {"dtcrw", "弹出任务管理窗口", false},
+    {"dyzcx", "调用子程序", true},
+    {"tyzcx", "调用子程序", true},
+    {"tiaoyong", "调用子程序", true},
+    {"tiaodiao", "调用子程序", false},
+    {"yhzh", "银行账户", true},
+    {"yxzh", "银行账户", true},
+    {"yinhangzhang", "银行账户", true},
+    {"yinxinghang", "银行账户", false},
+    {"cd", "长度", true},
+    {"zd", "长度", true},
+    {"changdu", "长度", true},
+    {"zhangduo", "长度", true},
+    {"zhangchang", "长度", false},
+    {"cfzx", "重复执行", true},
+    {"chongfu", "重复执行", true},
+    {"lj", "了解", true},
+    {"lx", "了解", true},
+    {"liaojie", "了解", true},
+    {"lexie", "了解", true},
+    {"lvse", "绿色", true},
+    {"lushai", "绿色", true},
+    {"ss", "参数", true},
+    {"censhuo", "参数", true},
+    {"canshen", "参数", false},
+};
+
+TEST(PinyinTest, QuickFindFindsANameByAnyReadingOfEachCharacter) {
+    testing::LibraryFixture lib;
+    for (const char* name : kNames) {
+        lib.add(0, name);
+    }
+    SearchIndex index;
+    index.attach(lib.store, SearchIndex::Build::AtOnce);
+    ASSERT_EQ(index.state(), SearchIndex::State::Ready);
+    for (const Typed& t : kTyped) {
+        const int item = 1 + static_cast<int>(std::find_if(std::begin(kNames), std::end(kNames),
+                                                           [&](const char* n) {
+                                                               return std::string_view(n) == t.name;
+                                                           }) -
+                                              std::begin(kNames));
+        // Through the index's name table and by the plain scan alike.
+        for (SearchIndex* through : {&index, static_cast<SearchIndex*>(nullptr)}) {
+            const std::vector<QuickFindHit> hits =
+                quickFind(lib.tree, lib.store, through, gb(t.query));
+            const bool found = std::find(hits.begin(), hits.end(),
+                                         QuickFindHit{item, QuickFindTier::Pinyin}) != hits.end();
+            EXPECT_EQ(found, t.found) << t.query << " for " << t.name
+                                      << (through ? " through the index" : " by the scan");
         }
-        EXPECT_TRUE(accepted) << c.name << " gave " << got.initials << " / " << got.full;
     }
 }
 

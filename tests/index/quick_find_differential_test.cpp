@@ -2,6 +2,10 @@
 // remark, on random libraries and queries, also while the library changes under the index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "index/pinyin.h"
 #include "index/quick_find.h"
 #include "index/search_index.h"
@@ -12,6 +16,40 @@ namespace {
 
 using testing::LibraryFixture;
 using testing::RandomLibrary;
+
+// Every way of reading a pinyin form: one string per choice of a reading for each bracket.
+std::vector<std::string> everyReading(const std::string& spelling) {
+    std::vector<std::string> ways = {""};
+    for (std::size_t pos = 0; pos < spelling.size();) {
+        std::vector<std::string> readings;
+        if (spelling[pos] == '(') {
+            const std::size_t close = spelling.find(')', pos);
+            for (std::size_t start = pos + 1; start <= close;) {
+                const std::size_t slash = std::min(spelling.find('/', start), close);
+                readings.push_back(spelling.substr(start, slash - start));
+                start = slash + 1;
+            }
+            pos = close + 1;
+        } else {
+            readings.push_back(spelling.substr(pos++, 1));
+        }
+        std::vector<std::string> longer;
+        for (const std::string& way : ways) {
+            for (const std::string& reading : readings) {
+                longer.push_back(way + reading);
+            }
+        }
+        ways = std::move(longer);
+    }
+    return ways;
+}
+
+bool someReadingHolds(const std::string& spelling, const std::string& lowerQuery) {
+    const std::vector<std::string> ways = everyReading(spelling);
+    return std::any_of(ways.begin(), ways.end(), [&](const std::string& way) {
+        return way.find(lowerQuery) != std::string::npos;
+    });
+}
 
 // The hits as the definition reads: best tier of each node, then display order.
 std::vector<QuickFindHit> plainScan(LibraryFixture& lib, const std::string& q, int subtreeRoot) {
@@ -27,8 +65,8 @@ std::vector<QuickFindHit> plainScan(LibraryFixture& lib, const std::string& q, i
             tiers[0].push_back(i);
         } else if (text::findIgnoringAsciiCase(name, q) != text::npos) {
             tiers[1].push_back(i);
-        } else if (pinyinQuery && (pinyin.initials.find(lower) != std::string::npos ||
-                                   pinyin.full.find(lower) != std::string::npos)) {
+        } else if (pinyinQuery && (someReadingHolds(pinyin.initials, lower) ||
+                                   someReadingHolds(pinyin.full, lower))) {
             tiers[2].push_back(i);
         } else if (namesOnly) {
             continue;

@@ -3,6 +3,7 @@
 // remarks drawn from a few Chinese characters, ASCII letters of both cases, digits and
 // full-width letters, so that queries hit names, pinyin, code and remarks alike.
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,9 +18,9 @@ namespace codelark::testing {
 class RandomLibrary {
 public:
     explicit RandomLibrary(unsigned seed) : rng_(seed) {
-        for (const char* c :
-             {"取", "文", "件", "名", "长", "度", "子", "程", "序", "调", "用", "银", "行", "Ａ",
-              "ｂ", "a",  "B",  "c",  "D",  "e",  "k",  "S",  "1",  "2",  " ",  "_",  "(",  "\""}) {
+        for (const char* c : {"取", "文", "件", "名", "长", "度", "子", "程", "序", "调",
+                              "用", "银", "行", "弹", "Ａ", "ｂ", "a",  "B",  "c",  "D",
+                              "e",  "k",  "S",  "1",  "2",  " ",  "_",  "(",  "\""}) {
             pieces_.push_back(gb(c));
         }
     }
@@ -86,8 +87,8 @@ public:
                 source = lib.library.readItemField(item, kFieldRemark);
                 break;
             case 3:
-                source = pick(2) ? index::namePinyin(lib.tree.text(item)).initials
-                                 : index::namePinyin(lib.tree.text(item)).full;
+                source = oneReading(pick(2) ? index::namePinyin(lib.tree.text(item)).initials
+                                            : index::namePinyin(lib.tree.text(item)).full);
                 break;
             default:
                 return words(4);
@@ -106,6 +107,27 @@ public:
         const std::size_t to = std::min(starts.size() - 1, from + length);
         std::string q = source.substr(starts[from], starts[to] - starts[from]);
         return pick(2) ? text::asciiUpper(q) : q;
+    }
+
+    /// A pinyin form with one reading, picked at random, for each character of several.
+    std::string oneReading(const std::string& spelling) {
+        std::string out;
+        for (std::size_t pos = 0; pos < spelling.size();) {
+            if (spelling[pos] != '(') {
+                out += spelling[pos++];
+                continue;
+            }
+            const std::size_t close = spelling.find(')', pos);
+            std::vector<std::string> readings;
+            for (std::size_t start = pos + 1; start <= close;) {
+                const std::size_t slash = std::min(spelling.find('/', start), close);
+                readings.push_back(spelling.substr(start, slash - start));
+                start = slash + 1;
+            }
+            out += readings[static_cast<std::size_t>(pick(static_cast<int>(readings.size())))];
+            pos = close + 1;
+        }
+        return out;
     }
 
 private:
