@@ -5,7 +5,7 @@
 #include "app/image_list.h"
 #include "app/startup/app_session.h"
 #include "dialogs/widgets/qt_text.h"
-#include "index/spelling_match.h"
+#include "index/pinyin.h"
 #include "text/gb_text.h"
 
 namespace codelark::app {
@@ -102,12 +102,10 @@ QVariant QuickFindModel::data(const QModelIndex& row, int role) const {
         case DetailHitRole: {
             if (hit.tier == index::QuickFindTier::Pinyin) {
                 // The readings that found the node, where a character has several.
-                const index::NamePinyin& pinyin = session_.searchIndex().pinyinOf(name);
-                const std::string lower = text::asciiLower(query_);
-                const std::string initials = index::spellingChoice(pinyin.initials, lower);
-                const std::string full = index::spellingChoice(pinyin.full, lower);
-                const QString detail = QString::fromLatin1(initials.c_str()) +
-                                       QStringLiteral("  ") + QString::fromLatin1(full.c_str());
+                const index::NamePinyin pinyin = index::shownPinyin(name, text::asciiLower(query_));
+                const QString detail = QString::fromLatin1(pinyin.initials.c_str()) +
+                                       QStringLiteral("  ") +
+                                       QString::fromLatin1(pinyin.full.c_str());
                 return role == DetailRole ? QVariant(detail) : QVariant(QPoint(0, 0));
             }
             if (!inText) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "index/han_readings.h"
+#include "index/spelling_match.h"
 #include "text/gb_text.h"
 
 namespace codelark::index {
@@ -55,6 +56,7 @@ std::string icuSpelling(char32_t c) {
 struct CharSpelling {
     std::vector<std::string> full;
     std::vector<std::string> initials;
+    bool han = false;  // the initials are the first letters of the full readings
 };
 
 const CharSpelling& spellingOf(char32_t c) {
@@ -66,6 +68,7 @@ const CharSpelling& spellingOf(char32_t c) {
     CharSpelling spelling;
     UErrorCode status = U_ZERO_ERROR;
     if (uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN) {
+        spelling.han = true;
         for (const std::string_view reading : hanReadings(c)) {
             spelling.full.emplace_back(reading);
         }
@@ -105,10 +108,10 @@ void appendReadings(std::string& out, const std::vector<std::string>& readings) 
     out += ')';
 }
 
-}  // namespace
-
-NamePinyin namePinyin(std::string_view gbName) {
-    NamePinyin out;
+// The spellings of a name's characters that have one, in order. An ASCII letter or digit spells
+// itself.
+std::vector<CharSpelling> spellingsOf(std::string_view gbName) {
+    std::vector<CharSpelling> out;
     const std::u16string wide = text::toUtf16(gbName);
     const auto* units = reinterpret_cast<const UChar*>(wide.data());
     const auto length = static_cast<int32_t>(wide.size());
@@ -117,16 +120,67 @@ NamePinyin namePinyin(std::string_view gbName) {
         U16_NEXT(units, i, length, c);
         if (c < 0x80) {
             if (isAsciiAlnum(static_cast<char32_t>(c))) {
-                out.initials += asciiLower(static_cast<char32_t>(c));
-                out.full += asciiLower(static_cast<char32_t>(c));
+                const std::string letter(1, asciiLower(static_cast<char32_t>(c)));
+                out.push_back({{letter}, {letter}, false});
             }
             continue;
         }
         const CharSpelling& spelling = spellingOf(static_cast<char32_t>(c));
         if (!spelling.full.empty()) {
-            appendReadings(out.initials, spelling.initials);
-            appendReadings(out.full, spelling.full);
+            out.push_back(spelling);
         }
+    }
+    return out;
+}
+
+// Every character's readings in a bracket of its own, so that a choice names one per character.
+std::string bracketEach(const std::vector<CharSpelling>& spellings,
+                        std::vector<std::string> CharSpelling::*form) {
+    std::string out;
+    for (const CharSpelling& spelling : spellings) {
+        out += '(';
+        for (std::size_t k = 0; k < (spelling.*form).size(); ++k) {
+            out += k == 0 ? "" : "/";
+            out += (spelling.*form)[k];
+        }
+        out += ')';
+    }
+    return out;
+}
+
+}  // namespace
+
+NamePinyin namePinyin(std::string_view gbName) {
+    NamePinyin out;
+    for (const CharSpelling& spelling : spellingsOf(gbName)) {
+        appendReadings(out.initials, spelling.initials);
+        appendReadings(out.full, spelling.full);
+    }
+    return out;
+}
+
+NamePinyin shownPinyin(std::string_view gbName, std::string_view lowerQuery) {
+    const std::vector<CharSpelling> spellings = spellingsOf(gbName);
+    const std::string full = bracketEach(spellings, &CharSpelling::full);
+    const std::string initials = bracketEach(spellings, &CharSpelling::initials);
+    const bool byInitials = !spellingHolds(full, lowerQuery) && spellingHolds(initials, lowerQuery);
+    const std::vector<std::size_t> chosen =
+        readingsChosen(byInitials ? initials : full, lowerQuery);
+    NamePinyin out;
+    for (std::size_t k = 0; k < spellings.size() && k < chosen.size(); ++k) {
+        const CharSpelling& spelling = spellings[k];
+        std::size_t reading = byInitials ? 0 : chosen[k];
+        if (byInitials && spelling.han) {
+            // The first reading that starts with the initial chosen.
+            const std::string& initial = spelling.initials[chosen[k]];
+            while (reading + 1 < spelling.full.size() &&
+                   spelling.full[reading].compare(0, initial.size(), initial) != 0) {
+                ++reading;
+            }
+        }
+        const std::string& shown = spelling.full[reading];
+        out.full += shown;
+        out.initials += spelling.han ? shown.substr(0, 1) : shown;
     }
     return out;
 }

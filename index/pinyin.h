@@ -21,6 +21,11 @@ struct NamePinyin {
 /// has nothing to spell.
 NamePinyin namePinyin(std::string_view gbName);
 
+/// How a list shows a name found by its pinyin: both forms with one reading for each character,
+/// the readings that hold `lowerQuery` (in the full form, else in the initials) where there are
+/// such, else the customary ones.
+NamePinyin shownPinyin(std::string_view gbName, std::string_view lowerQuery);
+
 /// Whether `query` (typed by the user, GB18030) can be a pinyin query: ASCII letters and digits
 /// only, at least one letter.
 bool isPinyinQuery(std::string_view query);

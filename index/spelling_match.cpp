@@ -169,8 +169,11 @@ std::vector<Unit> unitsOf(std::string_view spelling) {
 
 }  // namespace
 
-std::string spellingChoice(std::string_view spelling, std::string_view q) {
-    const std::vector<Unit> units = unitsOf(spelling);
+namespace {
+
+// The reading chosen for each unit: readings that hold `q` where the units hold it, else the
+// first of each.
+std::vector<std::size_t> choose(const std::vector<Unit>& units, std::string_view q) {
     std::vector<std::size_t> chosen(units.size(), 0);
     const std::size_t m = q.size();
     // reached[k][j]: the query's first j letters (0 < j < m) end where unit k begins, having come
@@ -219,6 +222,18 @@ std::string spellingChoice(std::string_view spelling, std::string_view q) {
             --k;
         }
     }
+    return chosen;
+}
+
+}  // namespace
+
+std::vector<std::size_t> readingsChosen(std::string_view spelling, std::string_view lowerQuery) {
+    return choose(unitsOf(spelling), lowerQuery);
+}
+
+std::string spellingChoice(std::string_view spelling, std::string_view lowerQuery) {
+    const std::vector<Unit> units = unitsOf(spelling);
+    const std::vector<std::size_t> chosen = choose(units, lowerQuery);
     std::string out;
     for (std::size_t k = 0; k < units.size(); ++k) {
         out += units[k].readings.empty() ? units[k].other : units[k].readings[chosen[k]];

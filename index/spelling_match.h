@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace codelark::index {
 
@@ -37,5 +38,9 @@ bool spellingHolds(std::string_view spelling, std::string_view lowerQuery);
 /// `spelling` with every bracket replaced by one of its readings: readings that hold
 /// `lowerQuery` where the spelling holds it, else the first (customary) reading of each.
 std::string spellingChoice(std::string_view spelling, std::string_view lowerQuery);
+
+/// The same choice as numbers: for each bracket, each run of letters outside brackets (one
+/// reading) and each other byte (none, 0) of `spelling`, the reading chosen.
+std::vector<std::size_t> readingsChosen(std::string_view spelling, std::string_view lowerQuery);
 
 }  // namespace codelark::index

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "index/quick_find.h"
@@ -113,6 +114,31 @@ TEST(PinyinTest, QuickFindFindsANameByAnyReadingOfEachCharacter) {
             EXPECT_EQ(found, t.found) << t.query << " for " << t.name
                                       << (through ? " through the index" : " by the scan");
         }
+    }
+}
+
+TEST(PinyinTest, AListShowsTheReadingsThatFoundTheName) {
+    const std::tuple<const char*, const char*, NamePinyin> cases[] = {
+        {"弹出任务管理窗口", "tcrw", {"tcrwglck", "tanchurenwuguanlichuangkou"}},
+        {"弹出任务管理窗口", "dcrw", {"dcrwglck", "danchurenwuguanlichuangkou"}},
+        {"弹出任务管理窗口", "tanchu", {"tcrwglck", "tanchurenwuguanlichuangkou"}},
+        {"银行", "yh", {"yh", "yinhang"}},
+        {"银行", "yx", {"yx", "yinxing"}},
+        {"银行", "yinheng", {"yh", "yinheng"}},
+        {"长度", "cd", {"cd", "changdu"}},
+        {"长度", "duo", {"zd", "zhangduo"}},
+        {"GetWindow句柄", "wgb", {"getwindowgb", "getwindowgoubing"}},
+        {"ＡＢ绿", "abl", {"abl", "ablu"}},
+        {"ＡＢ绿", "lv", {"abl", "ablv"}},
+        // Not found by pinyin: the customary readings.
+        {"取MD5值", "xyz", {"qmd5z", "qumd5zhi"}},
+        {"重复", "", {"zf", "zhongfu"}},
+        {"_-.", "a", {"", ""}},
+    };
+    for (const auto& [name, query, shown] : cases) {
+        const NamePinyin got = shownPinyin(gb(name), query);
+        EXPECT_EQ(got, shown) << name << " / " << query << " gave " << got.initials << " / "
+                              << got.full;
     }
 }
 
