@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -108,10 +109,24 @@ void appendReadings(std::string& out, const std::vector<std::string>& readings) 
     out += ')';
 }
 
-// The spellings of a name's characters that have one, in order. An ASCII letter or digit spells
-// itself.
-std::vector<CharSpelling> spellingsOf(std::string_view gbName) {
-    std::vector<CharSpelling> out;
+// An ASCII letter or digit spells itself, in lower case.
+const CharSpelling& asciiSpelling(char32_t c) {
+    static const std::array<CharSpelling, 128> spellings = [] {
+        std::array<CharSpelling, 128> out;
+        for (char32_t a = 0; a < out.size(); ++a) {
+            if (isAsciiAlnum(a)) {
+                const std::string letter(1, asciiLower(a));
+                out[a] = {{letter}, {letter}, false};
+            }
+        }
+        return out;
+    }();
+    return spellings[c];
+}
+
+// The spellings of a name's characters that have one, in order.
+std::vector<const CharSpelling*> spellingsOf(std::string_view gbName) {
+    std::vector<const CharSpelling*> out;
     const std::u16string wide = text::toUtf16(gbName);
     const auto* units = reinterpret_cast<const UChar*>(wide.data());
     const auto length = static_cast<int32_t>(wide.size());
@@ -120,28 +135,28 @@ std::vector<CharSpelling> spellingsOf(std::string_view gbName) {
         U16_NEXT(units, i, length, c);
         if (c < 0x80) {
             if (isAsciiAlnum(static_cast<char32_t>(c))) {
-                const std::string letter(1, asciiLower(static_cast<char32_t>(c)));
-                out.push_back({{letter}, {letter}, false});
+                out.push_back(&asciiSpelling(static_cast<char32_t>(c)));
             }
             continue;
         }
         const CharSpelling& spelling = spellingOf(static_cast<char32_t>(c));
         if (!spelling.full.empty()) {
-            out.push_back(spelling);
+            out.push_back(&spelling);
         }
     }
     return out;
 }
 
 // Every character's readings in a bracket of its own, so that a choice names one per character.
-std::string bracketEach(const std::vector<CharSpelling>& spellings,
+std::string bracketEach(const std::vector<const CharSpelling*>& spellings,
                         std::vector<std::string> CharSpelling::*form) {
     std::string out;
-    for (const CharSpelling& spelling : spellings) {
+    for (const CharSpelling* spelling : spellings) {
+        const std::vector<std::string>& readings = spelling->*form;
         out += '(';
-        for (std::size_t k = 0; k < (spelling.*form).size(); ++k) {
+        for (std::size_t k = 0; k < readings.size(); ++k) {
             out += k == 0 ? "" : "/";
-            out += (spelling.*form)[k];
+            out += readings[k];
         }
         out += ')';
     }
@@ -152,15 +167,15 @@ std::string bracketEach(const std::vector<CharSpelling>& spellings,
 
 NamePinyin namePinyin(std::string_view gbName) {
     NamePinyin out;
-    for (const CharSpelling& spelling : spellingsOf(gbName)) {
-        appendReadings(out.initials, spelling.initials);
-        appendReadings(out.full, spelling.full);
+    for (const CharSpelling* spelling : spellingsOf(gbName)) {
+        appendReadings(out.initials, spelling->initials);
+        appendReadings(out.full, spelling->full);
     }
     return out;
 }
 
 NamePinyin shownPinyin(std::string_view gbName, std::string_view lowerQuery) {
-    const std::vector<CharSpelling> spellings = spellingsOf(gbName);
+    const std::vector<const CharSpelling*> spellings = spellingsOf(gbName);
     const std::string full = bracketEach(spellings, &CharSpelling::full);
     const std::string initials = bracketEach(spellings, &CharSpelling::initials);
     const bool byInitials = !spellingHolds(full, lowerQuery) && spellingHolds(initials, lowerQuery);
@@ -168,7 +183,7 @@ NamePinyin shownPinyin(std::string_view gbName, std::string_view lowerQuery) {
         readingsChosen(byInitials ? initials : full, lowerQuery);
     NamePinyin out;
     for (std::size_t k = 0; k < spellings.size() && k < chosen.size(); ++k) {
-        const CharSpelling& spelling = spellings[k];
+        const CharSpelling& spelling = *spellings[k];
         std::size_t reading = byInitials ? 0 : chosen[k];
         if (byInitials && spelling.han) {
             // The first reading that starts with the initial chosen.
