@@ -25,6 +25,7 @@ void NameTable::clear() {
     tree_ = nullptr;
     version_ = 0;
     names_.clear();
+    labels_.clear();
     nameStarts_.clear();
     pinyin_.clear();
     pinyinStarts_.clear();
@@ -36,6 +37,17 @@ void NameTable::refresh(const TreeModel& tree, const PinyinSource& pinyinOf) {
     if (tree_ == &tree && version_ == tree.contentVersion()) {
         return;
     }
+    // A name still at its place keeps the pinyin it had, read in order from the last table instead
+    // of looked up: after a rename only the one name is spelled again.
+    const std::string oldLabels = std::move(labels_);
+    const std::vector<std::uint32_t> oldStarts = std::move(nameStarts_);
+    const std::string oldPinyin = std::move(pinyin_);
+    const std::vector<std::uint32_t> oldPinyinStarts = std::move(pinyinStarts_);
+    const auto unchanged = [&](std::size_t item, const std::string& label) {
+        return item + 1 < oldStarts.size() && item + 1 < oldPinyinStarts.size() &&
+               std::string_view(oldLabels).substr(
+                   oldStarts[item], oldStarts[item + 1] - oldStarts[item] - 1) == label;
+    };
     clear();
     tree_ = &tree;
     version_ = tree.contentVersion();
@@ -49,14 +61,22 @@ void NameTable::refresh(const TreeModel& tree, const PinyinSource& pinyinOf) {
         nameStarts_.push_back(static_cast<std::uint32_t>(names_.size()));
         appendFolded(names_, label);
         names_ += kItemEnd;
+        labels_ += label;
+        labels_ += kItemEnd;
         pinyinStarts_.push_back(static_cast<std::uint32_t>(pinyin_.size()));
-        if (i > 0) {
-            const NamePinyin& p = pinyinOf(label);
-            pinyin_ += p.initials;
-            pinyin_ += kFormsBetween;
-            pinyin_ += p.full;
+        const auto item = static_cast<std::size_t>(i);
+        if (unchanged(item, label)) {
+            pinyin_.append(oldPinyin, oldPinyinStarts[item],
+                           oldPinyinStarts[item + 1] - oldPinyinStarts[item]);
+        } else {
+            if (i > 0) {
+                const NamePinyin& p = pinyinOf(label);
+                pinyin_ += p.initials;
+                pinyin_ += kFormsBetween;
+                pinyin_ += p.full;
+            }
+            pinyin_ += kItemEnd;
         }
-        pinyin_ += kItemEnd;
         records_.push_back(tree.value(i));
         mostRecord = std::max(mostRecord, tree.value(i));
     }

@@ -54,6 +54,7 @@ private:
     const TreeModel* tree_ = nullptr;
     unsigned long long version_ = 0;
     std::string names_;
+    std::string labels_;                     // the names as they are, at the same places
     std::vector<std::uint32_t> nameStarts_;  // per item, and one past the last
     std::string pinyin_;
     std::vector<std::uint32_t> pinyinStarts_;
