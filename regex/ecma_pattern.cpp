@@ -19,6 +19,9 @@ constexpr int kMaxDepth = 200;
 constexpr const char* kLineStart = "(?<![^\\n\\r\\x{2028}\\x{2029}])";
 constexpr const char* kLineEnd = "(?![^\\n\\r\\x{2028}\\x{2029}])";
 constexpr const char* kAnyButTerminator = "[^\\n\\r\\x{2028}\\x{2029}]";
+// A repeated group is copied for its optional iterations only up to this size, so that nested
+// repeats cannot blow the pattern up; a larger one keeps PCRE2's own handling of empty iterations.
+constexpr std::size_t kMaxCopiedGroup = 8 * 1024;
 
 // What an escape outside a class stands for.
 struct AtomEscape {
@@ -28,12 +31,13 @@ struct AtomEscape {
 
 class Translator final {
 public:
-    Translator(std::u32string_view p, bool ignoreCase, bool multiline)
-        : c_{p, 0}, p_(p), ignoreCase_(ignoreCase), multiline_(multiline) {}
+    Translator(std::u32string_view p, bool ignoreCase, bool multiline, bool named)
+        : c_{p, 0}, p_(p), ignoreCase_(ignoreCase), multiline_(multiline), named_(named) {}
 
     EcmaTranslation run() {
         EcmaTranslation result;
         scanGroups();
+        copiesOf_.resize(static_cast<std::size_t>(groupCount_) + 1);
         disjunction(0);
         if (!failed_ && c_.pos != p_.size()) {
             fail("unmatched ')'");
@@ -43,11 +47,18 @@ public:
             result.errorOffset = errorAt_;
             return result;
         }
+        if (needsNames_ && !named_) {
+            // Guarded repeats add groups of their own: the pattern's groups go out by name.
+            return Translator(p_, ignoreCase_, multiline_, true).run();
+        }
         closeRun();
         result.valid = true;
         result.pcre2Pattern = std::move(out_);
         result.groupCount = groupCount_;
         result.groupNames = names_;
+        if (named_) {
+            result.groupCopies = std::move(copiesOf_);
+        }
         if (topAlternatives_ == 1) {
             result.requiredTexts = std::move(runs_);
         }
@@ -73,6 +84,9 @@ private:
             const char32_t c = p_[i];
             if (c == '\\') {
                 ++i;
+                if (!inClass && i < p_.size() && ((p_[i] >= '1' && p_[i] <= '9') || p_[i] == 'k')) {
+                    mayReferToGroups_ = true;
+                }
             } else if (inClass) {
                 inClass = c != ']';
             } else if (c == '[') {
@@ -99,64 +113,74 @@ private:
         }
     }
 
-    void disjunction(int depth) {
+    // Each returns whether what it read can match the empty text.
+    bool disjunction(int depth) {
         if (depth > kMaxDepth) {
             fail("groups nested too deeply");
-            return;
+            return true;
         }
-        alternative(depth);
+        bool nullable = alternative(depth);
         while (!failed_ && peek() == '|' && !atEnd()) {
             ++c_.pos;
             out_ += '|';
             if (depth == 0) {
                 ++topAlternatives_;
             }
-            alternative(depth);
+            nullable = alternative(depth) || nullable;
         }
+        return nullable;
     }
 
-    void alternative(int depth) {
+    bool alternative(int depth) {
+        bool nullable = true;
         while (!failed_ && !atEnd() && peek() != '|' && peek() != ')') {
-            term(depth);
+            nullable = term(depth) && nullable;
         }
         if (depth == 0) {
             closeRun();
         }
+        return nullable;
     }
 
-    void term(int depth) {
+    bool term(int depth) {
         const char32_t c = peek();
         const std::size_t atomStart = out_.size();
+        const std::size_t sourceStart = c_.pos;
+        const int groupsBefore = openedGroups_;
+        const std::size_t namesBefore = names_.size();
         std::optional<char32_t> literal;
         bool quantifiable = true;
         bool lookahead = false;
+        bool nullable = false;
         bool scopedClass = false;  // a class in its own "(?-i:...)": the quantifier goes inside
         switch (c) {
             case '^':
                 ++c_.pos;
                 out_ += multiline_ ? kLineStart : "^";
                 quantifiable = false;
+                nullable = true;
                 break;
             case '$':
                 ++c_.pos;
                 out_ += multiline_ ? kLineEnd : "\\z";
                 quantifiable = false;
+                nullable = true;
                 break;
             case '*':
             case '+':
             case '?':
                 fail("nothing to repeat");
-                return;
+                return true;
             case '{':
                 if (quantifierStartsAt(p_, c_.pos) && peek() == '{') {
                     fail("nothing to repeat");
-                    return;
+                    return true;
                 }
                 ++c_.pos;
                 literal = c;
                 break;
             case '(':
-                group(depth, quantifiable, lookahead);
+                nullable = group(depth, quantifiable, lookahead);
                 break;
             case '[':
                 scopedClass = characterClass();
@@ -170,17 +194,19 @@ private:
                 const std::optional<AtomEscape> e = atomEscape();
                 if (!e) {
                     fail("invalid escape");
-                    return;
+                    return true;
                 }
                 if (e->kind == AtomEscape::Literal) {
                     literal = e->value;
                 } else if (e->kind == AtomEscape::ClassEscape) {
                     appendEscapeClass(static_cast<char>(e->value));
                 } else if (e->kind == AtomEscape::Backreference) {
-                    out_ += "\\g{" + std::to_string(e->value) + "}";
+                    appendBackreference(static_cast<int>(e->value));
+                    nullable = true;  // the group may be empty or unset
                 } else {
                     out_ += e->value == 'b' ? "\\b" : "\\B";
                     quantifiable = false;
+                    nullable = true;
                 }
                 break;
             }
@@ -190,7 +216,7 @@ private:
                 break;
         }
         if (failed_) {
-            return;
+            return true;
         }
         if (literal) {
             appendLiteral(*literal);
@@ -201,13 +227,20 @@ private:
             fail("numbers out of order in {} quantifier");
         }
         if (failed_) {
-            return;
+            return true;
         }
         if (q && !quantifiable) {
             fail("nothing to repeat");
-            return;
+            return true;
         }
-        if (q) {
+        if (q && c == '(' && nullable && q->max != q->min && q->max != 0) {
+            repeatWithoutEmptyIterations(*q, depth, atomStart, sourceStart, groupsBefore,
+                                         namesBefore);
+            if (quantifierStartsAt(p_, c_.pos)) {
+                fail("nothing to repeat");  // a quantifier after a quantifier
+                return true;
+            }
+        } else if (q) {
             if (lookahead) {
                 out_.insert(atomStart, "(?:");
                 out_ += ')';
@@ -222,15 +255,104 @@ private:
             }
             if (quantifierStartsAt(p_, c_.pos)) {
                 fail("nothing to repeat");  // a quantifier after a quantifier
-                return;
+                return true;
             }
         }
         if (depth == 0) {
             noteRequired(literal, q);
         }
+        return nullable || (q && q->min == 0);
     }
 
-    void group(int depth, bool& quantifiable, bool& lookahead) {
+    // An iteration beyond the required ones that matches the empty text does not count in
+    // ECMAScript: it fails, and the engine looks for another way through the group or goes on
+    // after the repeat. PCRE2 takes such an iteration and stops repeating. Each optional iteration
+    // is therefore captured by a group of its own and checked by the callout that follows it; the
+    // required ones, which may be empty, go first as a copy of the group.
+    void repeatWithoutEmptyIterations(const Quantifier& q, int depth, std::size_t atomStart,
+                                      std::size_t sourceStart, int groupsBefore,
+                                      std::size_t namesBefore) {
+        if (!named_) {
+            needsNames_ = true;  // the whole pattern is translated again with named groups
+            return;
+        }
+        std::string atom = out_.substr(atomStart);
+        out_.resize(atomStart);
+        const Quantifier optional{0, q.max < 0 ? -1 : q.max - q.min, q.lazy};
+        if (q.min == 0) {
+            appendCheckedIteration(atom);
+            appendPcreQuantifier(out_, optional);
+            return;
+        }
+        if (mayReferToGroups_ || atom.size() > kMaxCopiedGroup) {
+            // Copies of a group would need every reference to pick the copy that matched last.
+            out_ += "(?:" + atom + ')';
+            appendPcreQuantifier(out_, q);
+            return;
+        }
+        const std::string copy = reread(sourceStart, depth, groupsBefore, namesBefore);
+        out_ += "(?:" + atom + "){" + std::to_string(q.min) + '}';
+        appendCheckedIteration(copy);
+        appendPcreQuantifier(out_, optional);
+    }
+
+    void appendCheckedIteration(const std::string& atom) {
+        out_ += "(?:(" + atom + ")(?C" + std::to_string(kEmptyIterationCallout) + "))";
+    }
+
+    // The group at `sourceStart` translated once more, its groups named as copies.
+    std::string reread(std::size_t sourceStart, int depth, int groupsBefore,
+                       std::size_t namesBefore) {
+        const std::size_t end = c_.pos;
+        const int groupsAfter = openedGroups_;
+        std::vector<std::pair<std::string, int>> names = names_;
+        std::string out = std::move(out_);
+        std::string suffix = std::move(copySuffix_);
+        out_.clear();
+        copySuffix_ = "_" + std::to_string(++copies_);
+        c_.pos = sourceStart;
+        openedGroups_ = groupsBefore;
+        names_.resize(namesBefore);
+        bool quantifiable = true;
+        bool lookahead = false;
+        group(depth, quantifiable, lookahead);
+        std::string copy = std::move(out_);
+        out_ = std::move(out);
+        copySuffix_ = std::move(suffix);
+        names_ = std::move(names);
+        openedGroups_ = groupsAfter;
+        c_.pos = end;
+        return copy;
+    }
+
+    void appendBackreference(int group) {
+        if (named_) {
+            // Groups with back references are never copied: the name is the group's only one.
+            out_ += "\\k<" + captureName(group, "") + '>';
+        } else {
+            out_ += "\\g{" + std::to_string(group) + "}";
+        }
+    }
+
+    static std::string captureName(int group, const std::string& suffix) {
+        return "g" + std::to_string(group) + suffix;
+    }
+
+    // Opens the capturing group of the pattern's group number `group`.
+    void openCapture(int group) {
+        if (!named_) {
+            out_ += '(';
+            return;
+        }
+        std::string name = captureName(group, copySuffix_);
+        out_ += "(?<" + name + '>';
+        if (static_cast<std::size_t>(group) >= copiesOf_.size()) {
+            copiesOf_.resize(static_cast<std::size_t>(group) + 1);
+        }
+        copiesOf_[static_cast<std::size_t>(group)].push_back(std::move(name));
+    }
+
+    bool group(int depth, bool& quantifiable, bool& lookahead) {
         ++c_.pos;
         if (peek() == '?') {
             const char32_t k = peek(1);
@@ -248,24 +370,24 @@ private:
                 c_.pos += 2;
                 if (!groupName()) {
                     fail("invalid group name");
-                    return;
+                    return true;
                 }
-                out_ += '(';
+                openCapture(openedGroups_);
             } else {
                 fail("invalid group");
-                return;
+                return true;
             }
         } else {
-            ++openedGroups_;
-            out_ += '(';
+            openCapture(++openedGroups_);
         }
-        disjunction(depth + 1);
+        const bool nullable = disjunction(depth + 1) || lookahead || !quantifiable;
         if (failed_ || peek() != ')' || atEnd()) {
             fail("missing )");
-            return;
+            return true;
         }
         ++c_.pos;
         out_ += ')';
+        return nullable;
     }
 
     // After "(?<": the name and ">", checked and recorded.
@@ -516,6 +638,12 @@ private:
     std::u32string_view p_;
     bool ignoreCase_;
     bool multiline_;
+    bool named_;                     // groups go out named, so that helper groups may be added
+    bool needsNames_ = false;        // a repeat needs helper groups
+    bool mayReferToGroups_ = false;  // the pattern has something that may be a back reference
+    std::string copySuffix_;         // of the names of the groups being translated
+    int copies_ = 0;
+    std::vector<std::vector<std::string>> copiesOf_;
     bool failed_ = false;
     std::string error_;
     std::size_t errorAt_ = 0;
@@ -532,7 +660,7 @@ private:
 }  // namespace
 
 EcmaTranslation translateEcmaPattern(std::u32string_view pattern, bool ignoreCase, bool multiline) {
-    return Translator(pattern, ignoreCase, multiline).run();
+    return Translator(pattern, ignoreCase, multiline, false).run();
 }
 
 }  // namespace codelark::regex

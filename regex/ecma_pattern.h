@@ -12,6 +12,10 @@
 
 namespace codelark::regex {
 
+/// The callout that follows each optional iteration of a repeated group that can match the empty
+/// text, right after the helper group that holds the iteration: it fails an empty iteration.
+constexpr int kEmptyIterationCallout = 2;
+
 struct EcmaTranslation {
     /// False when ECMAScript rejects the pattern.
     bool valid = false;
@@ -24,6 +28,10 @@ struct EcmaTranslation {
     int groupCount = 0;
     /// Named groups: UTF-8 name and group number.
     std::vector<std::pair<std::string, int>> groupNames;
+    /// Empty when PCRE2's group numbers are the pattern's own. Otherwise the PCRE2 pattern holds
+    /// helper groups and names each group of the pattern (index: its number; 0 is unused), once
+    /// per copy: a group's value is that of the copy that matched last.
+    std::vector<std::vector<std::string>> groupCopies;
     /// Texts (UTF-8) that every match contains, as they stand or, when ignoring case, with ASCII
     /// letters in either case (they then hold no other letters that have a case). A text
     /// without one of them cannot match.

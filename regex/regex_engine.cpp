@@ -41,7 +41,18 @@ struct RunBudget {
     bool spent() const { return Clock::now() >= deadline; }
 };
 
-int onAttempt(pcre2_callout_block* /*block*/, void* data) {
+// The callouts of a run: the leading one of the budgeted form (its data is the budget) and the
+// checks of optional iterations that the translation puts into both forms.
+int onCallout(pcre2_callout_block* block, void* data) {
+    if (block->callout_number == static_cast<uint32_t>(kEmptyIterationCallout)) {
+        // The helper group that holds the iteration has just closed.
+        const PCRE2_SIZE* ovector = block->offset_vector;
+        const uint32_t helper = block->capture_last;
+        return ovector[2 * helper] == ovector[2 * helper + 1] ? 1 : 0;
+    }
+    if (data == nullptr) {
+        return 0;
+    }
     auto* budget = static_cast<RunBudget*>(data);
     // Each attempt is held to kMatchLimit steps, so a few of them between two looks at the clock
     // cannot overrun the budget by much; most attempts fail at once, and the clock costs more.
@@ -113,6 +124,8 @@ struct RegexEngine::Compiled {
     pcre2_match_context* quickContext = nullptr;
     pcre2_jit_stack* jitStack = nullptr;
     int groupCount = 0;
+    /// Per group of the pattern (0: the whole match), PCRE2's numbers of its copies.
+    std::vector<std::vector<uint32_t>> groupSlots;
     std::vector<std::pair<std::string, int>> groupNames;
     std::vector<ByteSearcher> required;  // GB18030 forms of the texts every match contains
     Utf8Mirror mirror;
@@ -136,10 +149,21 @@ struct RegexEngine::Compiled {
 
     void appendSpans(int rc, std::vector<std::size_t>& spans) const {
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
-        for (int g = 0; g <= groupCount; ++g) {
-            const bool set = g < rc && ovector[2 * g] != PCRE2_UNSET;
-            spans.push_back(set ? ovector[2 * g] : npos);
-            spans.push_back(set ? ovector[2 * g + 1] : npos);
+        for (const std::vector<uint32_t>& slots : groupSlots) {
+            // Of several copies the one that matched last: the text goes forwards, so it ends
+            // last (or, empty, starts last).
+            std::size_t start = npos;
+            std::size_t end = npos;
+            for (const uint32_t slot : slots) {
+                const bool set = static_cast<int>(slot) < rc && ovector[2 * slot] != PCRE2_UNSET;
+                if (set && (start == npos || ovector[2 * slot + 1] > end ||
+                            (ovector[2 * slot + 1] == end && ovector[2 * slot] > start))) {
+                    start = ovector[2 * slot];
+                    end = ovector[2 * slot + 1];
+                }
+            }
+            spans.push_back(start);
+            spans.push_back(end);
         }
     }
 
@@ -297,7 +321,7 @@ bool RegexEngine::compile() {
     }
     pcre2_set_match_limit(c->matchContext, kMatchLimit);
     pcre2_set_heap_limit(c->matchContext, kHeapLimitKib);
-    pcre2_set_callout(c->matchContext, onAttempt, &c->budget);
+    pcre2_set_callout(c->matchContext, onCallout, &c->budget);
     // Without its quick form (it cannot be compiled or no memory is left) every run is budgeted.
     c->quickContext = pcre2_match_context_create(nullptr);
     if (c->quickCode == nullptr || c->quickContext == nullptr) {
@@ -305,8 +329,25 @@ bool RegexEngine::compile() {
         c->quickCode = nullptr;
     } else {
         pcre2_set_heap_limit(c->quickContext, kHeapLimitKib);
+        pcre2_set_callout(c->quickContext, onCallout, nullptr);
     }
     c->groupCount = t.groupCount;
+    c->groupSlots.push_back({0});
+    for (int g = 1; g <= t.groupCount; ++g) {
+        std::vector<uint32_t> slots;
+        if (t.groupCopies.empty()) {
+            slots.push_back(static_cast<uint32_t>(g));
+        } else {
+            for (const std::string& name : t.groupCopies[static_cast<std::size_t>(g)]) {
+                const int number = pcre2_substring_number_from_name(
+                    c->code, reinterpret_cast<PCRE2_SPTR>(name.c_str()));
+                if (number > 0) {
+                    slots.push_back(static_cast<uint32_t>(number));
+                }
+            }
+        }
+        c->groupSlots.push_back(std::move(slots));
+    }
     c->groupNames = t.groupNames;
     c->required = requiredSearchers(t.requiredTexts, ignoreCase_);
     compiled_ = std::move(c);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,10 +22,10 @@ using codelark::testing::gb;
 using codelark::testing::utf8;
 
 struct Case {
-    const char* pattern;  // UTF-8
-    const char* flags;    // any of "i", "m", "g"
-    const char* text;     // UTF-8
-    const char* replacement = nullptr;
+    std::string pattern;  // UTF-8
+    std::string flags;    // any of "i", "m", "g"
+    std::string text;     // UTF-8
+    std::optional<std::string> replacement = std::nullopt;
 };
 
 // clang-format off
@@ -288,16 +289,17 @@ struct Expected {
     std::string replaced;
 };
 
-std::vector<Expected> runNode(const std::string& node, const codelark::testing::TempDir& dir) {
+std::vector<Expected> runNode(const std::string& node, const codelark::testing::TempDir& dir,
+                              const std::vector<Case>& cases) {
     std::ofstream(dir / "script.js") << kScript;
     std::ofstream table(dir / "cases.json", std::ios::binary);
     table << "[";
-    for (std::size_t i = 0; i < kCases.size(); ++i) {
-        const Case& c = kCases[i];
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         table << (i ? ",\n" : "") << "{\"p\":" << jsonString(c.pattern)
               << ",\"f\":" << jsonString(c.flags) << ",\"t\":" << jsonString(c.text);
-        if (c.replacement != nullptr) {
-            table << ",\"r\":" << jsonString(c.replacement);
+        if (c.replacement) {
+            table << ",\"r\":" << jsonString(*c.replacement);
         }
         table << "}";
     }
@@ -345,21 +347,21 @@ std::vector<Expected> runNode(const std::string& node, const codelark::testing::
     return results;
 }
 
-TEST(RegexDifferential, MatchesJavaScript) {
+void expectSameAsJavaScript(const std::vector<Case>& cases) {
     const std::string node = findNode();
     if (node.empty()) {
         GTEST_SKIP() << "node was not found (/usr/bin/node or PATH): the comparison with "
                         "JavaScript's RegExp is skipped";
     }
     codelark::testing::TempDir dir;
-    const std::vector<Expected> expected = runNode(node, dir);
-    ASSERT_EQ(expected.size(), kCases.size()) << "node did not answer every case";
+    const std::vector<Expected> expected = runNode(node, dir, cases);
+    ASSERT_EQ(expected.size(), cases.size()) << "node did not answer every case";
 
-    for (std::size_t i = 0; i < kCases.size(); ++i) {
-        const Case& c = kCases[i];
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
         const Expected& e = expected[i];
-        const std::string flags = c.flags;
-        SCOPED_TRACE("pattern /" + std::string(c.pattern) + "/" + flags + " on \"" + c.text + "\"");
+        const std::string& flags = c.flags;
+        SCOPED_TRACE("pattern /" + c.pattern + "/" + flags + " on \"" + c.text + "\"");
         RegexMatcher m;
         ASSERT_TRUE(m.create(gb(c.pattern), {.ignoreCase = flags.find('i') != std::string::npos,
                                              .multiline = flags.find('m') != std::string::npos,
@@ -381,11 +383,97 @@ TEST(RegexDifferential, MatchesJavaScript) {
                     << "match " << k + 1 << " group " << g;
             }
         }
-        if (c.replacement != nullptr) {
+        if (c.replacement) {
             // A rejected pattern replaces into the empty text.
-            EXPECT_EQ(utf8(m.replace(gb(c.text), gb(c.replacement))), e.replaced);
+            EXPECT_EQ(utf8(m.replace(gb(c.text), gb(*c.replacement))), e.replaced);
         }
     }
+}
+
+TEST(RegexDifferential, MatchesJavaScript) {
+    expectSameAsJavaScript(kCases);
+}
+
+// An iteration of a repeated group that matches the empty text counts only while the repeat
+// still needs iterations; past that it fails, and the group looks for another way or the repeat
+// ends with the groups of the last iteration that took text.
+const std::vector<Case> kEmptyIterationCases = {
+    {R"((c*?)?)", "", "c00"},
+    {R"(([^a-c]|B*)*)", "", "B.0a"},
+    {R"((a*?)*)", "", "aa"},
+    {R"((a*?)+)", "", "aa"},
+    {R"((a*?){2,})", "", "aa"},
+    {R"((a*?){1,2}b)", "g", "aab b ab"},
+    {R"((?:a|b*?){2,3})", "", "ab"},
+    {R"((a|b*?)+?c)", "", "abc"},
+    {R"(((a*?)+)*)", "", "aa"},
+    {R"(((a|)*?)+b)", "", "aab"},
+    {R"((?=(a))?)", "", "a"},
+    {R"((?=(a))+)", "", "a"},
+    {R"((?=(a)){0,2}a)", "g", "aa"},
+    {R"((\b|a)*)", "g", "aa a"},
+    {R"((^|a)+)", "gm", "aa\na"},
+    {R"((中*?)+文)", "g", "中中文 文"},
+    {R"((?<x>a|)+\s)", "", "aa b"},
+    {R"((a*?)*)", "g", "aa-a", "[$1]"},
+    {R"(([ab]*?)(b*?)+)", "", "abb"},
+    {R"((?:(a)|b)*?c)", "", "ac"},
+    {R"((a*)+)", "", "b"},
+    {R"((a*)*)", "", "b"},
+    {R"((a??){3})", "", "aa"},
+    {R"((x?)+y)", "", "xxy"},
+};
+
+TEST(RegexDifferential, EmptyIterationsOfRepeatedGroups) {
+    expectSameAsJavaScript(kEmptyIterationCases);
+}
+
+struct Repeat {
+    const char* text;
+    int min;
+};
+
+// Every kind of repeat, greedy and lazy, over groups that can match the empty text, alone and
+// nested, on texts where iterations can be empty, short or long.
+std::vector<Case> generatedEmptyIterationCases() {
+    const std::vector<Repeat> repeats = {{"*", 0},     {"+", 1},     {"?", 0},      {"{2}", 2},
+                                         {"{0,}", 0},  {"{2,}", 2},  {"{0,2}", 0},  {"{1,3}", 1},
+                                         {"*?", 0},    {"+?", 1},    {"??", 0},     {"{2}?", 2},
+                                         {"{0,}?", 0}, {"{2,}?", 2}, {"{0,2}?", 0}, {"{1,3}?", 1}};
+    const std::vector<std::string> groups = {"(a*?)",   "(a*)",       "(a?)",   "(a|)",
+                                             "(|a)",    "(a|b*?)",    "(b?a?)", "(?:a*?)",
+                                             "(?:|ab)", R"((ab|a??))"};
+    const std::vector<std::string> texts = {"aab", "abab", "ba"};
+    std::vector<Case> cases;
+    for (const std::string& group : groups) {
+        for (const Repeat& r : repeats) {
+            for (const std::string& text : texts) {
+                cases.push_back({group + r.text, "", text});
+                cases.push_back({group + r.text + "b", "g", text});
+            }
+        }
+    }
+    // Nested: the inner repeat is a group of its own. ECMAScript also clears the groups inside a
+    // repeated group at each iteration, which PCRE2 does not; an outer iteration that may skip
+    // the inner repeat (a required one over an optional one) would show that, so those stay out.
+    const std::vector<std::string> inner = {"(a*?)", "(a|)", R"((b?a??))"};
+    for (const std::string& group : inner) {
+        for (const Repeat& in : repeats) {
+            for (const Repeat& out : repeats) {
+                if (out.min > 0 && in.min == 0) {
+                    continue;
+                }
+                const std::string pattern = "(" + group + in.text + ")" + out.text;
+                cases.push_back({pattern, "", "aab"});
+                cases.push_back({pattern + "b", "g", "abab"});
+            }
+        }
+    }
+    return cases;
+}
+
+TEST(RegexDifferential, EveryRepeatOfGroupsThatMatchEmpty) {
+    expectSameAsJavaScript(generatedEmptyIterationCases());
 }
 
 }  // namespace
