@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
@@ -11,6 +12,49 @@
 #include "text/gb_text.h"
 
 namespace codelark::cli {
+
+namespace {
+
+// The offset of the first byte that does not belong to well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing past U+10FFFF); nullopt when the whole text is well formed.
+std::optional<std::size_t> firstInvalidUtf8Byte(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;  // the range of the second byte
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= s.size()) {
+                return i;
+            }
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) {
+                return i;
+            }
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int runRegexCommand(int argc, char** argv) {
     const char* pattern = nullptr;
@@ -42,6 +86,12 @@ int runRegexCommand(int argc, char** argv) {
     }
     if (pattern == nullptr) {
         return usageError("regex", "a PATTERN is needed");
+    }
+    // A pattern read as something it is not would search for the wrong text and say nothing.
+    if (const std::optional<std::size_t> bad = firstInvalidUtf8Byte(pattern)) {
+        std::fprintf(stderr, "codelark-cli regex: invalid pattern: not UTF-8 at byte %zu\n",
+                     *bad + 1);
+        return 2;
     }
     std::string reason;
     const std::optional<std::string> input = readInput(path, reason);

@@ -54,6 +54,14 @@ def main():
             # A later position reaching the cap keeps the matches found before it.
             (["regex", "--global", asm_pattern, asm], 3, ["work cap"], 2),
             (["regex", "--global", "\\d+", numbers], 0, [], 2),
+            # Patterns come as UTF-8: anything else is refused, not searched for as mangled text.
+            (["regex", b"\xd6\xd0", asm], 2, ["invalid pattern", "UTF-8", "byte 1"], None),
+            (["regex", b"ab\xff", asm], 2, ["invalid pattern", "UTF-8", "byte 3"], None),
+            (["regex", b"a\xe4\xb8", asm], 2, ["invalid pattern", "UTF-8", "byte 2"], None),
+            (["regex", b"\xc0\xaf", asm], 2, ["invalid pattern", "UTF-8", "byte 1"], None),
+            (["regex", b"\xed\xa0\x80", asm], 2, ["invalid pattern", "UTF-8", "byte 1"], None),
+            (["regex", b"\xf4\x90\x80\x80", asm], 2, ["invalid pattern", "UTF-8"], None),
+            (["regex", "--utf8", "中|\U0001F600", "-"], 0, [], 0),
         ]
         for args, code, words, count in cases:
             got_code, out, err = run(cli, args)
