@@ -31,8 +31,14 @@ struct AtomEscape {
 
 class Translator final {
 public:
-    Translator(std::u32string_view p, bool ignoreCase, bool multiline, bool named)
-        : c_{p, 0}, p_(p), ignoreCase_(ignoreCase), multiline_(multiline), named_(named) {}
+    Translator(std::u32string_view p, bool ignoreCase, bool multiline, bool named,
+               const std::vector<std::vector<std::string>>* knownCopies = nullptr)
+        : c_{p, 0},
+          p_(p),
+          ignoreCase_(ignoreCase),
+          multiline_(multiline),
+          named_(named),
+          knownCopies_(knownCopies) {}
 
     EcmaTranslation run() {
         EcmaTranslation result;
@@ -50,6 +56,10 @@ public:
         if (needsNames_ && !named_) {
             // Guarded repeats add groups of their own: the pattern's groups go out by name.
             return Translator(p_, ignoreCase_, multiline_, true).run();
+        }
+        if (named_ && mayReferToGroups_ && knownCopies_ == nullptr && hasCopies()) {
+            // A back reference may come before the copies of its group: now they are known.
+            return Translator(p_, ignoreCase_, multiline_, true, &copiesOf_).run();
         }
         closeRun();
         result.valid = true;
@@ -284,8 +294,7 @@ private:
             appendPcreQuantifier(out_, optional);
             return;
         }
-        if (mayReferToGroups_ || atom.size() > kMaxCopiedGroup) {
-            // Copies of a group would need every reference to pick the copy that matched last.
+        if (atom.size() > kMaxCopiedGroup) {
             out_ += "(?:" + atom + ')';
             appendPcreQuantifier(out_, q);
             return;
@@ -310,6 +319,7 @@ private:
         std::string suffix = std::move(copySuffix_);
         out_.clear();
         copySuffix_ = "_" + std::to_string(++copies_);
+        copySuffixes_.push_back(copySuffix_);
         c_.pos = sourceStart;
         openedGroups_ = groupsBefore;
         names_.resize(namesBefore);
@@ -319,6 +329,7 @@ private:
         std::string copy = std::move(out_);
         out_ = std::move(out);
         copySuffix_ = std::move(suffix);
+        copySuffixes_.pop_back();
         names_ = std::move(names);
         openedGroups_ = groupsAfter;
         c_.pos = end;
@@ -326,12 +337,40 @@ private:
     }
 
     void appendBackreference(int group) {
-        if (named_) {
-            // Groups with back references are never copied: the name is the group's only one.
-            out_ += "\\k<" + captureName(group, "") + '>';
-        } else {
+        if (!named_) {
             out_ += "\\g{" + std::to_string(group) + "}";
+            return;
         }
+        static const std::vector<std::string> none;
+        const std::vector<std::string>& copies =
+            knownCopies_ != nullptr && static_cast<std::size_t>(group) < knownCopies_->size()
+                ? (*knownCopies_)[static_cast<std::size_t>(group)]
+                : none;
+        // Inside a copy, a group of the same copy is the one of this iteration.
+        for (auto suffix = copySuffixes_.rbegin(); suffix != copySuffixes_.rend(); ++suffix) {
+            const std::string name = captureName(group, *suffix);
+            if (std::find(copies.begin(), copies.end(), name) != copies.end()) {
+                out_ += "\\k<" + name + '>';
+                return;
+            }
+        }
+        if (copies.size() <= 1) {
+            out_ += "\\k<" + captureName(group, "") + '>';
+            return;
+        }
+        // Elsewhere the copy that matched last; the later in the pattern are tried first, since
+        // the optional iterations follow the required ones.
+        std::string reference = "\\k<" + copies.front() + '>';
+        for (auto copy = copies.begin() + 1; copy != copies.end(); ++copy) {
+            reference = "(?(<" + *copy + ">)\\k<" + *copy + ">|" + reference + ')';
+        }
+        out_ += reference;
+    }
+
+    bool hasCopies() const {
+        return std::any_of(
+            copiesOf_.begin(), copiesOf_.end(),
+            [](const std::vector<std::string>& copies) { return copies.size() > 1; });
     }
 
     static std::string captureName(int group, const std::string& suffix) {
@@ -642,6 +681,8 @@ private:
     bool needsNames_ = false;        // a repeat needs helper groups
     bool mayReferToGroups_ = false;  // the pattern has something that may be a back reference
     std::string copySuffix_;         // of the names of the groups being translated
+    std::vector<std::string> copySuffixes_;  // of the copies being translated, innermost last
+    const std::vector<std::vector<std::string>>* knownCopies_;  // from an earlier translation
     int copies_ = 0;
     std::vector<std::vector<std::string>> copiesOf_;
     bool failed_ = false;

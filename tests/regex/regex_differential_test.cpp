@@ -422,6 +422,13 @@ const std::vector<Case> kEmptyIterationCases = {
     {R"((a*)*)", "", "b"},
     {R"((a??){3})", "", "aa"},
     {R"((x?)+y)", "", "xxy"},
+    // Back references to a group whose required and optional iterations are copies.
+    {R"((a*?)+-\1)", "", "aa-a"},
+    {R"((?:(a|b*?)\1)+c)", "", "aabbc"},
+    {R"(((a*?)+\2)*)", "", "aaaa"},
+    {R"(\1(x|)+)", "", "xx"},
+    {R"((?:(a?)b\1)+)", "g", "abaabb"},
+    {R"((?<w>a|)+\k<w>b)", "", "aaab"},
 };
 
 TEST(RegexDifferential, EmptyIterationsOfRepeatedGroups) {
