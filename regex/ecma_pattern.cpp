@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 
 #include "regex/ecma_class.h"
@@ -68,6 +69,17 @@ public:
         result.groupNames = names_;
         if (named_) {
             result.groupCopies = std::move(copiesOf_);
+            std::map<std::size_t, int> index;
+            for (auto& [at, copies] : repeatCopies_) {
+                index[at] = static_cast<int>(result.repeatCopies.size());
+                result.repeatCopies.push_back(std::move(copies));
+            }
+            result.repeatsAround.resize(static_cast<std::size_t>(groupCount_) + 1);
+            for (const auto& [group, repeats] : repeatsAround_) {
+                for (const std::size_t at : repeats) {
+                    result.repeatsAround[static_cast<std::size_t>(group)].push_back(index[at]);
+                }
+            }
         }
         if (topAlternatives_ == 1) {
             result.requiredTexts = std::move(runs_);
@@ -243,9 +255,11 @@ private:
             fail("nothing to repeat");
             return true;
         }
+        const std::string repeat =
+            q && c == '(' && q->max != 0 ? repeatName(sourceStart, groupsBefore) : std::string();
         if (q && c == '(' && nullable && q->max != q->min && q->max != 0) {
             repeatWithoutEmptyIterations(*q, depth, atomStart, sourceStart, groupsBefore,
-                                         namesBefore);
+                                         namesBefore, repeat);
             if (quantifierStartsAt(p_, c_.pos)) {
                 fail("nothing to repeat");  // a quantifier after a quantifier
                 return true;
@@ -254,6 +268,9 @@ private:
             if (lookahead) {
                 out_.insert(atomStart, "(?:");
                 out_ += ')';
+            } else if (!repeat.empty()) {
+                out_.insert(atomStart, "(?:(?<" + repeat + '>');
+                out_ += "))";
             }
             // A repeated group costs the engine far more than a repeated class.
             if (scopedClass) {
@@ -281,7 +298,7 @@ private:
     // required ones, which may be empty, go first as a copy of the group.
     void repeatWithoutEmptyIterations(const Quantifier& q, int depth, std::size_t atomStart,
                                       std::size_t sourceStart, int groupsBefore,
-                                      std::size_t namesBefore) {
+                                      std::size_t namesBefore, const std::string& repeat) {
         if (!named_) {
             needsNames_ = true;  // the whole pattern is translated again with named groups
             return;
@@ -290,24 +307,62 @@ private:
         out_.resize(atomStart);
         const Quantifier optional{0, q.max < 0 ? -1 : q.max - q.min, q.lazy};
         if (q.min == 0) {
-            appendCheckedIteration(atom);
+            appendCheckedIteration(atom, repeat);
             appendPcreQuantifier(out_, optional);
             return;
         }
+        const std::string required =
+            repeat.empty() ? std::string() : noteRepeatCopy(sourceStart, repeat + "r");
         if (atom.size() > kMaxCopiedGroup) {
-            out_ += "(?:" + atom + ')';
+            out_ += required.empty() ? "(?:" + atom + ')' : "(?:(?<" + required + '>' + atom + "))";
             appendPcreQuantifier(out_, q);
             return;
         }
         const std::string copy = reread(sourceStart, depth, groupsBefore, namesBefore);
-        out_ += "(?:" + atom + "){" + std::to_string(q.min) + '}';
-        appendCheckedIteration(copy);
+        out_ += required.empty() ? "(?:" + atom + ')' : "(?:(?<" + required + '>' + atom + "))";
+        out_ += '{' + std::to_string(q.min) + '}';
+        appendCheckedIteration(copy, repeat);
         appendPcreQuantifier(out_, optional);
     }
 
-    void appendCheckedIteration(const std::string& atom) {
-        out_ += "(?:(" + atom + ")(?C" + std::to_string(kEmptyIterationCallout) + "))";
+    // `repeat` names the helper group when the iteration's groups must be cleared.
+    void appendCheckedIteration(const std::string& atom, const std::string& repeat) {
+        out_ += repeat.empty() ? "(?:(" : "(?:(?<" + repeat + '>';
+        out_ += atom + ")(?C" + std::to_string(kEmptyIterationCallout) + "))";
     }
+
+    // ECMAScript clears the groups inside a repeated group at the start of each iteration; PCRE2
+    // keeps what an earlier iteration set. Each iteration of such a repeat is therefore held in a
+    // helper group, and a group that matched before the start of the last iteration of a repeat
+    // around it is taken as not having matched. The name of the helper for the repeated group at
+    // `sourceStart`; "" when it holds no groups but its own, which every iteration sets.
+    std::string repeatName(std::size_t sourceStart, int groupsBefore) {
+        const bool capturing = peekAt(sourceStart + 1) != '?' ||
+                               (peekAt(sourceStart + 2) == '<' && peekAt(sourceStart + 3) != '=' &&
+                                peekAt(sourceStart + 3) != '!');
+        const int firstInner = groupsBefore + (capturing ? 2 : 1);
+        if (firstInner > openedGroups_) {
+            return {};
+        }
+        if (!named_) {
+            needsNames_ = true;
+            return {};
+        }
+        for (int g = firstInner; g <= openedGroups_; ++g) {
+            auto& repeats = repeatsAround_[g];
+            if (std::find(repeats.begin(), repeats.end(), sourceStart) == repeats.end()) {
+                repeats.push_back(sourceStart);
+            }
+        }
+        return noteRepeatCopy(sourceStart, "r" + std::to_string(sourceStart) + copySuffix_);
+    }
+
+    std::string noteRepeatCopy(std::size_t sourceStart, std::string name) {
+        repeatCopies_[sourceStart].push_back(name);
+        return name;
+    }
+
+    char32_t peekAt(std::size_t at) const { return at < p_.size() ? p_[at] : U'\0'; }
 
     // The group at `sourceStart` translated once more, its groups named as copies.
     std::string reread(std::size_t sourceStart, int depth, int groupsBefore,
@@ -337,6 +392,12 @@ private:
     }
 
     void appendBackreference(int group) {
+        if (std::find(insideGroups_.begin(), insideGroups_.end(), group) != insideGroups_.end()) {
+            // Inside its own group a reference finds the group not yet matched (each iteration
+            // clears it): it matches the empty text.
+            out_ += "(?:)";
+            return;
+        }
         if (!named_) {
             out_ += "\\g{" + std::to_string(group) + "}";
             return;
@@ -393,6 +454,7 @@ private:
 
     bool group(int depth, bool& quantifiable, bool& lookahead) {
         ++c_.pos;
+        bool capturing = false;
         if (peek() == '?') {
             const char32_t k = peek(1);
             if (k == ':' || k == '=' || k == '!') {
@@ -412,12 +474,17 @@ private:
                     return true;
                 }
                 openCapture(openedGroups_);
+                capturing = true;
             } else {
                 fail("invalid group");
                 return true;
             }
         } else {
             openCapture(++openedGroups_);
+            capturing = true;
+        }
+        if (capturing) {
+            insideGroups_.push_back(openedGroups_);
         }
         const bool nullable = disjunction(depth + 1) || lookahead || !quantifiable;
         if (failed_ || peek() != ')' || atEnd()) {
@@ -426,6 +493,9 @@ private:
         }
         ++c_.pos;
         out_ += ')';
+        if (capturing) {
+            insideGroups_.pop_back();
+        }
         return nullable;
     }
 
@@ -683,6 +753,11 @@ private:
     std::string copySuffix_;         // of the names of the groups being translated
     std::vector<std::string> copySuffixes_;  // of the copies being translated, innermost last
     const std::vector<std::vector<std::string>>* knownCopies_;  // from an earlier translation
+    // Repeated groups that hold groups of the pattern, by where they start in it: the names of
+    // the helper groups of their iterations, and which of them are around each group.
+    std::map<std::size_t, std::vector<std::string>> repeatCopies_;
+    std::map<int, std::vector<std::size_t>> repeatsAround_;
+    std::vector<int> insideGroups_;  // the groups of the pattern open where the parse is
     int copies_ = 0;
     std::vector<std::vector<std::string>> copiesOf_;
     bool failed_ = false;

@@ -32,6 +32,12 @@ struct EcmaTranslation {
     /// helper groups and names each group of the pattern (index: its number; 0 is unused), once
     /// per copy: a group's value is that of the copy that matched last.
     std::vector<std::vector<std::string>> groupCopies;
+    /// Repeated groups that hold other groups: per repeat, the names of the helper groups that
+    /// hold its iterations (one per copy); and per group of the pattern, the repeats around it. A
+    /// group that matched before the last iteration of a repeat around it began was cleared by
+    /// that iteration and took no part in the match.
+    std::vector<std::vector<std::string>> repeatCopies;
+    std::vector<std::vector<int>> repeatsAround;
     /// Texts (UTF-8) that every match contains, as they stand or, when ignoring case, with ASCII
     /// letters in either case (they then hold no other letters that have a case). A text
     /// without one of them cannot match.

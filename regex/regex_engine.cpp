@@ -126,6 +126,10 @@ struct RegexEngine::Compiled {
     int groupCount = 0;
     /// Per group of the pattern (0: the whole match), PCRE2's numbers of its copies.
     std::vector<std::vector<uint32_t>> groupSlots;
+    /// Per repeated group that holds others, PCRE2's numbers of the helper groups that hold its
+    /// iterations; per group of the pattern, the repeats around it.
+    std::vector<std::vector<uint32_t>> repeatSlots;
+    std::vector<std::vector<int>> repeatsAround;
     std::vector<std::pair<std::string, int>> groupNames;
     std::vector<ByteSearcher> required;  // GB18030 forms of the texts every match contains
     Utf8Mirror mirror;
@@ -147,19 +151,35 @@ struct RegexEngine::Compiled {
                            start, options | PCRE2_NO_UTF_CHECK, matchData, matchContext);
     }
 
+    // Of several copies the one that matched last: the text goes forwards, so it ends last (or,
+    // empty, starts last). Its span, or npos for both when none matched.
+    static std::pair<std::size_t, std::size_t> latest(const std::vector<uint32_t>& slots,
+                                                      const PCRE2_SIZE* ovector, int rc) {
+        std::size_t start = npos;
+        std::size_t end = npos;
+        for (const uint32_t slot : slots) {
+            const bool set = static_cast<int>(slot) < rc && ovector[2 * slot] != PCRE2_UNSET;
+            if (set && (start == npos || ovector[2 * slot + 1] > end ||
+                        (ovector[2 * slot + 1] == end && ovector[2 * slot] > start))) {
+                start = ovector[2 * slot];
+                end = ovector[2 * slot + 1];
+            }
+        }
+        return {start, end};
+    }
+
     void appendSpans(int rc, std::vector<std::size_t>& spans) const {
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData);
-        for (const std::vector<uint32_t>& slots : groupSlots) {
-            // Of several copies the one that matched last: the text goes forwards, so it ends
-            // last (or, empty, starts last).
-            std::size_t start = npos;
-            std::size_t end = npos;
-            for (const uint32_t slot : slots) {
-                const bool set = static_cast<int>(slot) < rc && ovector[2 * slot] != PCRE2_UNSET;
-                if (set && (start == npos || ovector[2 * slot + 1] > end ||
-                            (ovector[2 * slot + 1] == end && ovector[2 * slot] > start))) {
-                    start = ovector[2 * slot];
-                    end = ovector[2 * slot + 1];
+        for (std::size_t g = 0; g < groupSlots.size(); ++g) {
+            auto [start, end] = latest(groupSlots[g], ovector, rc);
+            if (start != npos && g < repeatsAround.size()) {
+                for (const int repeat : repeatsAround[g]) {
+                    const std::size_t iteration =
+                        latest(repeatSlots[static_cast<std::size_t>(repeat)], ovector, rc).first;
+                    if (iteration != npos && start < iteration) {
+                        start = npos;  // cleared by the last iteration, which did not set it
+                        end = npos;
+                    }
                 }
             }
             spans.push_back(start);
@@ -348,6 +368,18 @@ bool RegexEngine::compile() {
         }
         c->groupSlots.push_back(std::move(slots));
     }
+    for (const std::vector<std::string>& names : t.repeatCopies) {
+        std::vector<uint32_t> slots;
+        for (const std::string& name : names) {
+            const int number = pcre2_substring_number_from_name(
+                c->code, reinterpret_cast<PCRE2_SPTR>(name.c_str()));
+            if (number > 0) {
+                slots.push_back(static_cast<uint32_t>(number));
+            }
+        }
+        c->repeatSlots.push_back(std::move(slots));
+    }
+    c->repeatsAround = t.repeatsAround;
     c->groupNames = t.groupNames;
     c->required = requiredSearchers(t.requiredTexts, ignoreCase_);
     compiled_ = std::move(c);

@@ -435,6 +435,30 @@ TEST(RegexDifferential, EmptyIterationsOfRepeatedGroups) {
     expectSameAsJavaScript(kEmptyIterationCases);
 }
 
+// Each iteration of a repeated group starts with the groups inside it cleared: a group that the
+// last iteration left out took no part in the match.
+const std::vector<Case> kClearedGroupCases = {
+    {R"((?:(a)|b)+)", "", "ab"},
+    {R"(((a)|b)*)", "g", "ab ba"},
+    {R"(((a)?){2})", "", "a"},
+    {R"((?:(a)|(b))+)", "", "abab", "[$1|$2]"},
+    {R"((?:x(y)?)+)", "", "xyx"},
+    {R"((?:(?:(a)|b)c)+)", "", "acbc"},
+    {R"(((?:(a)|b)+c)+)", "", "acbcbbc"},
+    {R"((?:(?<n>a)|b)*)", "", "ab", "<$<n>>"},
+    {R"((?:(a)|b){2,3}?c)", "", "abc"},
+    {R"((?:(a)|b)(?:(a)|b)+)", "", "abb"},
+    // A reference inside its own group finds it cleared.
+    {R"((a\1b)+)", "", "abab"},
+    {R"((a|b\1)+)", "", "abb"},
+    {R"((?<n>a\k<n>)+)", "", "aa"},
+    {R"((()\1{1,3}.*?|(?:|){1,})+)", "g", "ccbc"},
+};
+
+TEST(RegexDifferential, GroupsClearedByEachIteration) {
+    expectSameAsJavaScript(kClearedGroupCases);
+}
+
 struct Repeat {
     const char* text;
     int min;
@@ -447,9 +471,9 @@ std::vector<Case> generatedEmptyIterationCases() {
                                          {"{0,}", 0},  {"{2,}", 2},  {"{0,2}", 0},  {"{1,3}", 1},
                                          {"*?", 0},    {"+?", 1},    {"??", 0},     {"{2}?", 2},
                                          {"{0,}?", 0}, {"{2,}?", 2}, {"{0,2}?", 0}, {"{1,3}?", 1}};
-    const std::vector<std::string> groups = {"(a*?)",   "(a*)",       "(a?)",   "(a|)",
-                                             "(|a)",    "(a|b*?)",    "(b?a?)", "(?:a*?)",
-                                             "(?:|ab)", R"((ab|a??))"};
+    const std::vector<std::string> groups = {"((a)|b?)", "(?:(a)|(b)|)", "(a*?)",   "(a*)",
+                                             "(a?)",     "(a|)",         "(|a)",    "(a|b*?)",
+                                             "(b?a?)",   "(?:a*?)",      "(?:|ab)", R"((ab|a??))"};
     const std::vector<std::string> texts = {"aab", "abab", "ba"};
     std::vector<Case> cases;
     for (const std::string& group : groups) {
@@ -460,16 +484,11 @@ std::vector<Case> generatedEmptyIterationCases() {
             }
         }
     }
-    // Nested: the inner repeat is a group of its own. ECMAScript also clears the groups inside a
-    // repeated group at each iteration, which PCRE2 does not; an outer iteration that may skip
-    // the inner repeat (a required one over an optional one) would show that, so those stay out.
-    const std::vector<std::string> inner = {"(a*?)", "(a|)", R"((b?a??))"};
+    // Nested, where an outer iteration may leave out the inner repeat or a group inside it.
+    const std::vector<std::string> inner = {"(a*?)", "(a|)", R"((b?a??))", "(?:(a)|b*?)"};
     for (const std::string& group : inner) {
         for (const Repeat& in : repeats) {
             for (const Repeat& out : repeats) {
-                if (out.min > 0 && in.min == 0) {
-                    continue;
-                }
                 const std::string pattern = "(" + group + in.text + ")" + out.text;
                 cases.push_back({pattern, "", "aab"});
                 cases.push_back({pattern + "b", "g", "abab"});
