@@ -32,9 +32,9 @@ constexpr CommandHelp kHelps[] = {
      "run the regular-expression matcher",
      "PATTERN is UTF-8 and follows ECMAScript; the text is read as GB18030 from FILE or\n"
      "standard input (as UTF-8 with --utf8). Prints the match count, then one JSON line per\n"
-     "match. Exits with 1 when the text cannot be read, 2 when the pattern is not valid (the\n"
-     "engine's reason on standard error), 3 when the matcher reached its work cap (the matches\n"
-     "found before it are printed).\n"},
+     "match. Exits with 1 when the text cannot be read, 2 when the pattern is not UTF-8 or not\n"
+     "valid (the reason on standard error), 3 when the matcher reached its work cap (the\n"
+     "matches found before it are printed).\n"},
     {"declaration", "[FILE]", "read the first declaration of a text",
      "Reads a GB18030 text from FILE or standard input and prints the kind number and the name\n"
      "(UTF-8) of its first declaration; exits with 1 when there is none.\n"},
