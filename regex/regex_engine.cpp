@@ -352,23 +352,8 @@ bool RegexEngine::compile() {
         pcre2_set_callout(c->quickContext, onCallout, nullptr);
     }
     c->groupCount = t.groupCount;
-    c->groupSlots.push_back({0});
-    for (int g = 1; g <= t.groupCount; ++g) {
-        std::vector<uint32_t> slots;
-        if (t.groupCopies.empty()) {
-            slots.push_back(static_cast<uint32_t>(g));
-        } else {
-            for (const std::string& name : t.groupCopies[static_cast<std::size_t>(g)]) {
-                const int number = pcre2_substring_number_from_name(
-                    c->code, reinterpret_cast<PCRE2_SPTR>(name.c_str()));
-                if (number > 0) {
-                    slots.push_back(static_cast<uint32_t>(number));
-                }
-            }
-        }
-        c->groupSlots.push_back(std::move(slots));
-    }
-    for (const std::vector<std::string>& names : t.repeatCopies) {
+    // PCRE2's numbers of the named groups.
+    const auto numbersOf = [&c](const std::vector<std::string>& names) {
         std::vector<uint32_t> slots;
         for (const std::string& name : names) {
             const int number = pcre2_substring_number_from_name(
@@ -377,7 +362,16 @@ bool RegexEngine::compile() {
                 slots.push_back(static_cast<uint32_t>(number));
             }
         }
-        c->repeatSlots.push_back(std::move(slots));
+        return slots;
+    };
+    c->groupSlots.push_back({0});
+    for (int g = 1; g <= t.groupCount; ++g) {
+        c->groupSlots.push_back(t.groupCopies.empty()
+                                    ? std::vector<uint32_t>{static_cast<uint32_t>(g)}
+                                    : numbersOf(t.groupCopies[static_cast<std::size_t>(g)]));
+    }
+    for (const std::vector<std::string>& names : t.repeatCopies) {
+        c->repeatSlots.push_back(numbersOf(names));
     }
     c->repeatsAround = t.repeatsAround;
     c->groupNames = t.groupNames;
