@@ -219,7 +219,7 @@ LibraryStartResult openLibraryAtStart(CodeLibrary& library, const std::filesyste
             (result.warning.empty() ? GB("程序已为您创建一个新的空数据库。") : result.warning);
     }
     if (check.damage != StoreDamage::None || check.fewerRecords) {
-        result.warning = checkFindingText(check, edbPath);
+        result.warning = checkFindingText(check, edbPath, copiesThere);
         result.offerRestore = copiesThere;
         result.copyWhenDeclined = check.damage == StoreDamage::None;
         result.keepStoreAside = true;

@@ -66,10 +66,14 @@ StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbC
     return check;
 }
 
-std::string checkFindingText(const StartCheck& check, const std::filesystem::path& edbPath) {
+std::string checkFindingText(const StartCheck& check, const std::filesystem::path& edbPath,
+                             bool copiesThere) {
     const std::string edb = displayPath(edbPath);
     const std::string edt = displayPath(RecordStore::memoPathFor(edbPath));
-    const std::string kept = GB("程序没有用它覆盖启动时自动创建的副本。") + keptOnRestore();
+    // Without copies there is nothing to restore, and no question that a "Yes" could answer.
+    const std::string kept = copiesThere
+                                 ? GB("程序没有用它覆盖启动时自动创建的副本。") + keptOnRestore()
+                                 : std::string();
     switch (check.damage) {
         case StoreDamage::Structure:
             return GB("数据库“") + edb + GB("”或“") + edt +

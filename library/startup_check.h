@@ -33,7 +33,9 @@ StartCheck checkBeforeCopy(RecordStore& store, const std::filesystem::path& edbC
 int liveRecordsInFile(const std::filesystem::path& edbPath);
 
 /// The warning (GB18030) for what the check found, naming the store's files.
-std::string checkFindingText(const StartCheck& check, const std::filesystem::path& edbPath);
+/// `copiesThere` says whether start-up copies exist to be offered.
+std::string checkFindingText(const StartCheck& check, const std::filesystem::path& edbPath,
+                             bool copiesThere);
 
 /// The warning (GB18030) for a store file that is gone while its start-up copies are there.
 std::string missingStoreText(const std::filesystem::path& edbPath);

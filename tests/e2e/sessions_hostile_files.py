@@ -4,7 +4,7 @@ import os
 import time
 
 from __main__ import crlf, names, new_program, select, session
-from harness import check, code_matches, gb
+from harness import check, code_matches, gb, wait_until
 
 ROOT = (1, 0, "易语言代码")
 DAMAGED = ".版本 2\n\n.子程序 Damaged\n\n' MARKER-AAAA\n返回 ()\n"
@@ -39,7 +39,14 @@ def damaged_code_warns_in_status_bar(d):
     with open(edt, "wb") as f:
         f.write(data.replace(b"MARKER-AAAA", b"MARKER-AAAB"))
 
-    p.start()
+    # The start finds the memo that no longer matches its checksum and says so (the library was
+    # made in this session's first start, so there is no copy to offer); the node then warns when
+    # it is shown.
+    p.proc = p.launch()
+    wait_until(lambda: p._main_window(), "the first window")
+    p.window = None
+    p.answer("Return", "damaged_code_start_message")
+    p.find_main_window()
     select(d, 2)
     p.settle()
     intact_end = status_text_end(p)
