@@ -68,7 +68,7 @@ int runExportCommand(int argc, char** argv) {
     const fs::path edb = fs::path(plain[0]) / "Codelark.edb";
     std::error_code ec;
     if (!fs::exists(edb, ec)) {
-        return fail("export", "no library at " + shown(edb));
+        return fail("export", shown(edb) + " 处没有库");
     }
     RecordStore store;
     TreeModel tree;
@@ -78,7 +78,10 @@ int runExportCommand(int argc, char** argv) {
     const ProgramLock lock{fs::path(plain[0])};
     const bool opened = lock.acquired() && library.openLibrary(edb);
     if (!opened && !library.openReadOnly(edb)) {
-        return fail("export", shown(edb) + " cannot be opened as a library");
+        return fail("export", shown(edb) + " 无法作为库打开");
+    }
+    if (store.hasWriteFailure()) {
+        return fail("export", sync::libraryWriteFailure(store));
     }
     for (int record = 1; record <= store.recordCount(); ++record) {
         if (store.nodeId(record).empty()) {
@@ -89,7 +92,7 @@ int runExportCommand(int argc, char** argv) {
     if (!result.ok) {
         return fail("export", result.error);
     }
-    std::printf("exported %d nodes to %s: %d files written, %d removed\n", result.nodes,
+    std::printf("已导出 %d 个节点到 %s：写入 %d 个文件，删除 %d 个\n", result.nodes,
                 plain[1].c_str(), result.filesWritten, result.filesRemoved);
     return 0;
 }
@@ -112,7 +115,7 @@ int runImportCommand(int argc, char** argv) {
     if (!result.ok) {
         return fail("import", result.error);
     }
-    std::printf("imported %d nodes into %s\n", result.nodes, shown(libraryDir).c_str());
+    std::printf("已导入 %d 个节点到 %s\n", result.nodes, shown(libraryDir).c_str());
     return 0;
 }
 
@@ -126,7 +129,7 @@ int runSyncCommand(int argc, char** argv) {
     const fs::path edb = libraryDir / "Codelark.edb";
     std::error_code ec;
     if (!fs::exists(edb, ec)) {
-        return fail("sync", "no library at " + shown(edb));
+        return fail("sync", shown(edb) + " 处没有库");
     }
     const ProgramLock lock(libraryDir);
     if (!lock.acquired()) {
@@ -138,15 +141,15 @@ int runSyncCommand(int argc, char** argv) {
     if (!library.openLibrary(edb)) {
         return fail("sync", store.lastOpenError() == StoreOpenError::InUse
                                 ? kRunningRefusal
-                                : shown(edb) + " cannot be opened as a library");
+                                : shown(edb) + " 无法作为库打开");
     }
     const sync::SyncOutcome outcome =
         sync::syncFolder(library, fs::path(plain[1]), sync::syncBasePath(edb));
+    if (!outcome.ok) {
+        return fail("sync", "同步失败：" + outcome.error);
+    }
     for (const std::string& line : sync::describeSync(outcome)) {
         std::printf("%s\n", line.c_str());
-    }
-    if (!outcome.ok) {
-        return fail("sync", outcome.error);
     }
     return 0;
 }
@@ -169,7 +172,7 @@ int runImportSourcesCommand(int argc, char** argv) {
     CodeLibrary library(store, tree);
     const LibraryStartResult opened = library.openOrCreateAtStart(libraryDir / "Codelark.edb");
     if (!opened.open) {
-        return fail("import-sources", "cannot open or create the library in " + shown(libraryDir));
+        return fail("import-sources", "无法在 " + shown(libraryDir) + " 打开或建立库");
     }
     int shownPercent = -1;
     const sync::SourceImportResult result = sync::importSources(
@@ -178,14 +181,17 @@ int runImportSourcesCommand(int argc, char** argv) {
             const int percent = total > 0 ? done * 100 / total : 100;
             if (percent / 10 != shownPercent / 10) {
                 shownPercent = percent;
-                std::fprintf(stderr, "import-sources: %d of %d files\n", done, total);
+                std::fprintf(stderr, "import-sources: %d / %d 个文件\n", done, total);
             }
         });
     if (!result.ok) {
         return fail("import-sources", result.error);
     }
     library.syncParentLinks();
-    std::printf("imported %d files as %d nodes into %s\n", result.files, result.nodes,
+    if (store.hasWriteFailure()) {
+        return fail("import-sources", sync::libraryWriteFailure(store));
+    }
+    std::printf("已导入 %d 个文件，共 %d 个节点到 %s\n", result.files, result.nodes,
                 shown(libraryDir).c_str());
     return 0;
 }

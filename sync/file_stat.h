@@ -1,7 +1,8 @@
 #pragma once
 // One look at a file or directory in one system call (a sync looks at every file of the folder):
 // its kind, size, modification time, and the change time and file number that give away an
-// edit which kept size and modification time (a checkout, or a time set back by hand).
+// edit which kept size and modification time (a checkout, or a time set back by hand). A link
+// is looked at itself, never followed.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +12,10 @@
 namespace codelark::sync {
 
 struct FileStat {
+    bool exists = false;
     bool regular = false;
     bool directory = false;
+    bool link = false;  // a symbolic link, or a junction or other reparse point on Windows
     std::uint64_t size = 0;
     std::int64_t time = 0;        // modification, nanoseconds
     std::int64_t changeTime = 0;  // status change, nanoseconds; 0 where the system has none

@@ -1,9 +1,6 @@
 #include "sync/folder_export.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <random>
 #include <set>
 #include <system_error>
 #include <unordered_map>
@@ -11,9 +8,9 @@
 
 #include "library/code_library.h"
 #include "library/current_record_guard.h"
-#include "library/file_replace.h"
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
+#include "sync/folder_files.h"
 #include "sync/listing.h"
 #include "sync/text_form.h"
 
@@ -34,10 +31,23 @@ std::string rawPathOf(const std::string& textPath) {
 class FolderWriter final {
 public:
     FolderWriter(RecordStore& store, const TreeState& library, const fs::path& folder,
-                 const FolderScan& current, ExportResult& result)
-        : store_(store), library_(library), folder_(folder), current_(current), result_(result) {}
+                 const FolderScan& current, const std::unordered_map<std::string, NodeTexts>* texts,
+                 ExportResult& result)
+        : store_(store),
+          library_(library),
+          folder_(folder),
+          current_(current),
+          texts_(texts),
+          result_(result) {}
 
-    void run(bool removeUntracked) {
+    ~FolderWriter() { discard(); }
+    FolderWriter(const FolderWriter&) = delete;
+    FolderWriter& operator=(const FolderWriter&) = delete;
+
+    // Every file to write is written as a temporary file; nothing in the folder changes yet but
+    // for new directories, which discard() takes back when they stay empty.
+    bool stage(bool removeUntracked) {
+        removeUntracked_ = removeUntracked;
         for (const auto& [id, entry] : current_.entries) {
             existing_.insert(entry.text.path);
             if (entry.hasRaw) {
@@ -56,23 +66,54 @@ public:
         }
         existing_.insert(std::string(kGitAttributesFile));
         layOut();
-        std::error_code ec;
-        fs::create_directories(folder_, ec);
-        writeIfDifferent(std::string(kGitAttributesFile), gitAttributesText(), nullptr);
+        makeDirectory(folder_);
+        // The user's own attributes (LFS, say) stay; only the lines the folder needs are added.
+        if (result_.ok) {
+            const std::string attributes = mergedGitAttributes(current_.gitAttributes);
+            if (!current_.gitAttributes || *current_.gitAttributes != attributes) {
+                writeFile(std::string(kGitAttributesFile), attributes);
+            }
+        }
         for (const std::string& id : order_) {
             if (!result_.ok) {
-                return;
+                break;
             }
             writeText(id);
         }
-        writeListing("", "");
+        if (result_.ok) {
+            writeListing("", "");
+        }
         for (const std::string& id : order_) {
             if (result_.ok && directories_.count(id) != 0) {
                 writeListing(paths_.at(id), id);
             }
         }
-        if (result_.ok) {
-            removeLeftovers(removeUntracked);
+        if (!result_.ok) {
+            discard();
+        }
+        return result_.ok;
+    }
+
+    // Puts the staged files in place, removes what is gone, and notes what the base keeps.
+    bool place() {
+        for (std::size_t i = 0; i < staged_.size(); ++i) {
+            std::string reason;
+            if (!placeStagedFile(staged_[i], reason)) {
+                for (std::size_t j = i + 1; j < staged_.size(); ++j) {
+                    discardStagedFile(staged_[j]);
+                }
+                staged_.clear();
+                result_.ok = false;
+                result_.error = reason;
+                return false;
+            }
+            ++result_.filesWritten;
+        }
+        staged_.clear();
+        madeDirectories_.clear();
+        removeLeftovers(removeUntracked_);
+        for (const auto& [id, textPath] : toStamp_) {
+            result_.base.files[id] = stampOf(textPath);
         }
         result_.directories.emplace_back();
         for (const std::string& id : order_) {
@@ -84,9 +125,56 @@ public:
         for (auto& [id, node] : result_.base.tree.nodes) {
             node.record = 0;
         }
+        return true;
+    }
+
+    void discard() {
+        for (const StagedFile& staged : staged_) {
+            discardStagedFile(staged);
+        }
+        staged_.clear();
+        // Deepest first; a directory that holds anything stays.
+        for (auto it = madeDirectories_.rbegin(); it != madeDirectories_.rend(); ++it) {
+            std::error_code ec;
+            fs::remove(*it, ec);
+        }
+        madeDirectories_.clear();
     }
 
 private:
+    // Creates a directory and those above it that are missing, noting each made.
+    void makeDirectory(const fs::path& directory) {
+        if (!createdDirectories_.insert(directory.native()).second) {
+            return;
+        }
+        std::vector<fs::path> missing;
+        for (fs::path at = directory; !at.empty() && fileKindOf(at) == FileKind::Missing;
+             at = at.parent_path()) {
+            missing.push_back(at);
+            if (at == at.parent_path()) {
+                break;
+            }
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            std::error_code ec;
+            if (fs::create_directory(*it, ec)) {
+                madeDirectories_.push_back(*it);
+            } else if (ec) {
+                fail(*it, "无法创建目录：" + ec.message());
+                return;
+            }
+        }
+        const FileKind kind = fileKindOf(directory);
+        if (kind != FileKind::Directory) {
+            // Never written through: a link where a directory belongs is refused.
+            if (result_.ok) {
+                result_.ok = false;
+                result_.error = kind == FileKind::Link ? refusalOf(directory, kind)
+                                                       : shownPath(directory) + " 不是目录";
+            }
+        }
+    }
+
     bool isDirectory(const std::string& id) const {
         return library_.nodes.at(id).content.kind == kFolder || !library_.childrenOf(id).empty();
     }
@@ -133,46 +221,59 @@ private:
         return directories_.count(id) != 0 ? joinPath(path, kFolderCodeFile) : path;
     }
 
-    void fail(const std::string& relative, const std::string& why) {
+    void fail(const fs::path& file, const std::string& why) {
         if (result_.ok) {
             result_.ok = false;
-            const std::u8string shown = folderPath(folder_, relative).u8string();
-            result_.error = "cannot write " + std::string(shown.begin(), shown.end()) + ": " + why;
+            result_.error = "无法写入 " + shownPath(file) + "：" + why;
         }
     }
 
-    // A file the folder had is replaced through a temporary one, so that a run cut short never
-    // leaves it half written; a new file is written in place (a half one would only be new).
+    // Every file, new or not, is written as a temporary file of a fresh name beside it and
+    // renamed over it in place(): a run cut short never leaves one half written, and a link
+    // planted at its name or at a temporary name is never written through.
     bool writeFile(const std::string& relative, std::string_view bytes) {
         const fs::path file = folderPath(folder_, relative);
-        std::error_code ec;
-        const fs::path directory = file.parent_path();
-        if (createdDirectories_.insert(directory.native()).second) {
-            fs::create_directories(directory, ec);
+        makeDirectory(file.parent_path());
+        if (!result_.ok) {
+            return false;
         }
         if (foreign_.count(relative) != 0) {
-            fail(relative,
-                 "a file that the library's listings do not name is in the way; move "
-                 "it elsewhere, or sync, which takes it into the library");
+            fail(file,
+                 "这里有一个库的清单没有列出的文件；请把它移走，或者使用同步，同步会把它收入库中");
             return false;
         }
-        // A new file is written in place; one that is there is replaced through a temporary one.
-        fs::path target = file;
-        if (existing_.count(relative) != 0) {
-            target += ".codelark-tmp";
-        }
-        // A stream opens a path whatever its characters, on every system.
-        const FileReplace written = replaceFile(file, target, bytes, ec);
-        if (written == FileReplace::WriteFailed) {
-            fail(relative, "the disk is full or the folder is not writable");
+        StagedFile staged;
+        std::string reason;
+        if (!stageFile(file, bytes, staged, reason)) {
+            result_.ok = false;
+            result_.error = reason;
             return false;
         }
-        if (written == FileReplace::RenameFailed) {
-            fail(relative, ec.message());
-            return false;
-        }
-        ++result_.filesWritten;
+        staged_.push_back(std::move(staged));
         return true;
+    }
+
+    // The code and remark of a node: what the folder gave for it, else its record's.
+    std::string codeOf(const std::string& id, const NodeState& node) {
+        if (texts_ != nullptr) {
+            const auto given = texts_->find(id);
+            if (given != texts_->end()) {
+                return given->second.code;
+            }
+        }
+        store_.goTo(node.record);
+        return store_.readText(kFieldCode);
+    }
+
+    std::string remarkOf(const std::string& id, const NodeState& node) {
+        if (texts_ != nullptr) {
+            const auto given = texts_->find(id);
+            if (given != texts_->end()) {
+                return given->second.remark;
+            }
+        }
+        store_.goTo(node.record);
+        return store_.readText(kFieldRemark);
     }
 
     void removeFile(const std::string& relative) {
@@ -182,21 +283,12 @@ private:
         }
     }
 
-    // Writes unless the file already holds these bytes; `known` spares reading it when the scan
-    // already has it.
+    // Writes unless the scan found the file holding these bytes already (`known`); a file the
+    // scan did not find is written.
     void writeIfDifferent(const std::string& relative, const std::string& bytes,
                           const std::string* known) {
         if (known != nullptr && *known == bytes) {
             return;
-        }
-        if (known == nullptr) {
-            std::ifstream in(folderPath(folder_, relative), std::ios::binary);
-            if (in) {
-                const std::string present((std::istreambuf_iterator<char>(in)), {});
-                if (present == bytes) {
-                    return;
-                }
-            }
         }
         writeFile(relative, bytes);
     }
@@ -214,6 +306,7 @@ private:
                                scanned->second.text.path == textPath;
         // With an unchanged text at the same place only the raw copy's presence may be off.
         if (samePlace && before->content.codeHash == node.content.codeHash &&
+            !scanned->second.mustRewrite &&
             scanned->second.textExists == (!directory || node.content.codeHash != emptyHash_)) {
             if (scanned->second.hasRaw) {
                 desired_.insert(rawPathOf(textPath));
@@ -221,8 +314,7 @@ private:
             result_.base.files[id] = scanned->second.text;
             return;
         }
-        store_.goTo(node.record);
-        const std::string code = store_.readText(kFieldCode);
+        const std::string code = codeOf(id, node);
         if (directory && code.empty()) {
             // A folder without code has no code file: one left from before goes, or the next
             // sync would take its text back as the folder's edit.
@@ -239,7 +331,7 @@ private:
                 return;
             }
         }
-        result_.base.files[id] = stampOf(textPath);
+        toStamp_.emplace_back(id, textPath);
     }
 
     void writeListing(const std::string& path, const std::string& id) {
@@ -260,8 +352,7 @@ private:
                 textHash(scanned->second.remark) == node.content.remarkHash) {
                 entry.remark = scanned->second.remark;
             } else {
-                store_.goTo(node.record);
-                entry.remark = store_.readText(kFieldRemark);
+                entry.remark = remarkOf(child, node);
             }
             entries.push_back(std::move(entry));
         }
@@ -285,6 +376,8 @@ private:
                 files.insert(joinPath(entry.path, kListingFile));
             }
         }
+        // The files of a node's second line in a merged listing: the node has what they held.
+        files.insert(current_.leftovers.begin(), current_.leftovers.end());
         std::unordered_map<std::string, std::string> desiredByKey;
         for (const std::string& path : desired_) {
             desiredByKey.emplace(collisionKey(path), path);
@@ -314,7 +407,12 @@ private:
     const TreeState& library_;
     const fs::path& folder_;
     const FolderScan& current_;
+    const std::unordered_map<std::string, NodeTexts>* texts_;
     ExportResult& result_;
+    bool removeUntracked_ = false;
+    std::vector<StagedFile> staged_;
+    std::vector<fs::path> madeDirectories_;  // made by stage(), in order, parents first
+    std::vector<std::pair<std::string, std::string>> toStamp_;  // node, its text's path
     const std::uint64_t emptyHash_ = textHash("");
     std::vector<std::string> order_;
     std::set<std::string> directories_;
@@ -328,15 +426,53 @@ private:
 
 }  // namespace
 
+struct FolderWrite::State {
+    RecordStore& store;
+    ExportResult result;
+    FolderWriter writer;
+    bool removeUntracked;
+
+    State(RecordStore& s, const TreeState& library, const fs::path& folder,
+          const FolderScan& current, bool remove,
+          const std::unordered_map<std::string, NodeTexts>* texts)
+        : store(s), writer(s, library, folder, current, texts, result), removeUntracked(remove) {
+        result.base.folder = folderKey(folder);
+    }
+};
+
+FolderWrite::FolderWrite(RecordStore& store, const TreeState& library, const fs::path& folder,
+                         const FolderScan& current, bool removeUntracked,
+                         const std::unordered_map<std::string, NodeTexts>* texts)
+    : state_(std::make_unique<State>(store, library, folder, current, removeUntracked, texts)) {}
+
+FolderWrite::~FolderWrite() = default;
+
+bool FolderWrite::stage() {
+    CurrentRecordGuard guard(state_->store);
+    RecordStore::ReadScope scope(state_->store);
+    return state_->writer.stage(state_->removeUntracked);
+}
+
+bool FolderWrite::place() {
+    return state_->writer.place();
+}
+
+void FolderWrite::discard() {
+    state_->writer.discard();
+}
+
+ExportResult& FolderWrite::result() {
+    return state_->result;
+}
+
 ExportResult writeFolder(RecordStore& store, const TreeState& library, const fs::path& folder,
                          const FolderScan& current, bool removeUntracked) {
-    ExportResult result;
-    result.base.folder = folderKey(folder);
-    result.base.memoStamp = store.lastMemoStamp();
-    CurrentRecordGuard guard(store);
-    RecordStore::ReadScope scope(store);
-    FolderWriter(store, library, folder, current, result).run(removeUntracked);
-    return result;
+    FolderWrite write(store, library, folder, current, removeUntracked);
+    if (write.stage()) {
+        write.place();
+    }
+    write.result().base.memoStamp = store.lastMemoStamp();
+    return std::move(write.result());
 }
 
 }  // namespace codelark::sync

@@ -4,7 +4,9 @@
 // nodes that are gone are removed. The same library always gives the same bytes.
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "library/record_store.h"
@@ -26,9 +28,43 @@ struct ExportResult {
     std::vector<std::string> directories;
 };
 
-/// Brings `folder` in line with the library, whose state (with hashes) is `library`; `current`
-/// is the folder as scanned just before (with its texts' hashes known). Files that no listing
-/// named are left alone unless `removeUntracked` (a sync has taken them into the library).
+/// A node's texts as the folder gives them, for nodes whose record does not hold them yet.
+struct NodeTexts {
+    std::string code;
+    std::string remark;
+};
+
+/// Bringing a folder in line in two steps, so that a caller can commit something in between:
+/// stage() writes every new or changed file as a temporary file beside it (nothing in the
+/// folder changes yet; a full disk shows here), place() renames them into place and removes
+/// what is gone. The destructor throws away what was staged and not placed.
+class FolderWrite final {
+public:
+    /// `library` is the state (with hashes) the folder is to show; `current` the folder as
+    /// scanned just before (with its texts' hashes known). `texts` gives the texts of nodes
+    /// whose record is not (yet) the one to read. Files that no listing named are left alone
+    /// unless `removeUntracked` (a sync has taken them into the library). All are borrowed.
+    FolderWrite(RecordStore& store, const TreeState& library, const std::filesystem::path& folder,
+                const FolderScan& current, bool removeUntracked,
+                const std::unordered_map<std::string, NodeTexts>* texts = nullptr);
+    ~FolderWrite();
+    FolderWrite(const FolderWrite&) = delete;
+    FolderWrite& operator=(const FolderWrite&) = delete;
+
+    /// False with result().error when a file could not be written; the folder is as it was.
+    bool stage();
+    /// False with result().error when a file could not be put in place.
+    bool place();
+    /// Throws away what was staged; the folder is as it was.
+    void discard();
+    ExportResult& result();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+/// Brings `folder` in line with the library at once (stage, then place).
 ExportResult writeFolder(RecordStore& store, const TreeState& library,
                          const std::filesystem::path& folder, const FolderScan& current,
                          bool removeUntracked);

@@ -6,6 +6,7 @@
 #include "library/node_kind.h"
 #include "library/store_file_lock.h"
 #include "sync/folder_export.h"
+#include "sync/folder_sync.h"
 #include "sync/library_state.h"
 #include "sync/sync_base.h"
 
@@ -53,19 +54,22 @@ bool addScannedNodes(CodeLibrary& library, const FolderScan& scan, const fs::pat
         for (const std::string& id : order) {
             const NodeState& node = scan.state.nodes.at(id);
             const FolderEntry& entry = scan.entries.at(id);
-            std::optional<std::string> code = entry.code;
-            if (!code) {
-                code = entry.textExists ? readTextFile(folderPath(folder, entry.text.path),
-                                                       !entry.listed, &error)
-                                        : std::string();
+            std::optional<TextVersions> texts;
+            if (entry.code) {
+                texts = TextVersions{*entry.code, std::nullopt};
+            } else if (entry.textExists) {
+                texts =
+                    readTextVersions(folderPath(folder, entry.text.path), !entry.listed, &error);
+            } else {
+                texts = TextVersions{};
             }
-            if (!code) {
+            if (!texts) {
                 break;
             }
-            const int record =
-                store.addRecord({node.content.name, "0", std::to_string(node.content.kind), *code});
+            const int record = store.addRecord(
+                {node.content.name, "0", std::to_string(node.content.kind), texts->code});
             if (record <= 0 || !store.setNodeId(record, id)) {
-                error = "the library cannot be written, or the identifier " + id + " is used twice";
+                error = "无法写入库，或者节点标识 " + id + " 出现了两次";
                 break;
             }
             if (!entry.remark.empty()) {
@@ -75,13 +79,29 @@ bool addScannedNodes(CodeLibrary& library, const FolderScan& scan, const fs::pat
             const int parent = node.parent.empty() ? 0 : recordOf.at(node.parent);
             store.writeLink(record, {parent, position[node.parent]++});
             recordOf.emplace(id, record);
+            if (texts->other) {
+                // What git's merge left: the other side's text beside the node, as a sync keeps it.
+                const int copy =
+                    store.addRecord({conflictName(node.content.name), "0",
+                                     std::to_string(node.content.kind), *texts->other});
+                store.writeText(kFieldRemark, entry.remark);
+                store.writeLink(copy, {parent, position[node.parent]++});
+            }
         }
         if (!error.empty()) {
             return false;  // the caller throws the unfinished store away
         }
     }
+    if (store.hasWriteFailure()) {
+        error = libraryWriteFailure(store);
+        return false;
+    }
     library.loadTree();
     library.syncParentLinks();
+    if (store.hasWriteFailure()) {
+        error = libraryWriteFailure(store);
+        return false;
+    }
     return true;
 }
 
@@ -108,14 +128,13 @@ FolderCommandResult importLibrary(const fs::path& folder, const fs::path& edbPat
     const bool present =
         fs::exists(edbPath, ec) || fs::exists(RecordStore::memoPathFor(edbPath), ec);
     if (present && !replace) {
-        result.error = "a library already exists at " + shown(edbPath) +
-                       " (--replace replaces it, after a backup copy)";
+        result.error = shown(edbPath) + " 已经有一个库（--replace 先备份再替换它）";
         return result;
     }
     // Held until the new library is in place: a running program keeps the old one open.
     StoreFileLock inUse;
     if (present && inUse.acquire(edbPath) == StoreFileLock::Result::InUse) {
-        result.error = shown(edbPath) + " is open in a running Codelark; close it first";
+        result.error = shown(edbPath) + " 正在被运行中的 Codelark 使用，请先关闭它";
         return result;
     }
     const FolderScan scan = scanFolder(folder, CodeReading::Never);
@@ -124,7 +143,7 @@ FolderCommandResult importLibrary(const fs::path& folder, const fs::path& edbPat
         return result;
     }
     if (!scan.exists) {
-        result.error = shown(folder) + " holds no library folder (no .children)";
+        result.error = shown(folder) + " 不是库的文件夹（没有 .children）";
         return result;
     }
     // Built under another name, so that a failure leaves the old library as it was.
@@ -137,7 +156,7 @@ FolderCommandResult importLibrary(const fs::path& folder, const fs::path& edbPat
         CodeLibrary library(store, tree);
         if (!library.createLibrary(building) || !library.openLibrary(building)) {
             removeStore(building);
-            result.error = "cannot create a library at " + shown(building);
+            result.error = "无法在 " + shown(building) + " 建立库";
             return result;
         }
         if (!addScannedNodes(library, scan, folder, result.error)) {
@@ -155,7 +174,7 @@ FolderCommandResult importLibrary(const fs::path& folder, const fs::path& edbPat
             copy += stamp;
             if (fs::exists(file, ec) && !fs::copy_file(file, copy, ec)) {
                 removeStore(building);
-                result.error = "cannot make the backup copy " + shown(copy) + ": " + ec.message();
+                result.error = "无法制作备份 " + shown(copy) + "：" + ec.message();
                 return result;
             }
         }
@@ -166,8 +185,7 @@ FolderCommandResult importLibrary(const fs::path& folder, const fs::path& edbPat
         fs::rename(building, edbPath, ec);
     }
     if (ec) {
-        result.error =
-            "cannot put the new library in place at " + shown(edbPath) + ": " + ec.message();
+        result.error = "无法把新库放到 " + shown(edbPath) + "：" + ec.message();
         return result;
     }
     result.ok = true;

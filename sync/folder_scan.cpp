@@ -1,8 +1,6 @@
 #include "sync/folder_scan.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 #include <unordered_set>
@@ -12,6 +10,9 @@
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
 #include "sync/file_stat.h"
+#include "sync/folder_files.h"
+#include "sync/merge_conflict.h"
+#include "sync/sync_plan.h"
 #include "sync/text_form.h"
 #include "text/gb_text.h"
 
@@ -30,16 +31,17 @@ std::string utf8Name(const fs::path& path) {
     return std::string(name.begin(), name.end());
 }
 
-std::optional<std::string> readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+// The stored form of a file's UTF-8 text: a text that is not UTF-8 is taken as it is.
+std::string storedForm(std::string_view utf8) {
+    if (std::optional<std::string> stored = fromFileText(utf8)) {
+        return std::move(*stored);
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::string(utf8);
+}
+
+// The folder's own files: a link or anything else than what they must be is refused by name.
+bool isFormFile(std::string_view name) {
+    return name == kListingFile || name == kFolderCodeFile || name == kGitAttributesFile;
 }
 
 // The stem a file name gives a new node: without ".e.txt", ".txt" or another last extension.
@@ -57,6 +59,7 @@ std::string stemOf(std::string_view name) {
 struct DirectoryItem {
     bool directory = false;
     bool regular = false;
+    FileKind kind = FileKind::Missing;
 };
 
 class Scanner final {
@@ -72,21 +75,28 @@ public:
             return;
         }
         if (ec || status.type() != fs::file_type::directory) {
-            fail(display(folder_) + " is not a readable directory");
+            fail(display(folder_) + " 不是可以读取的目录");
             return;
         }
         std::map<std::string, DirectoryItem> items;
         if (!listDirectory("", items)) {
             return;
         }
+        if (items.count(std::string(kGitAttributesFile)) != 0) {
+            const FileRead attributes = readRegularFile(folderPath(folder_, kGitAttributesFile));
+            if (!attributes.bytes) {
+                fail(attributes.reason);
+                return;
+            }
+            scan.gitAttributes = attributes.bytes;
+        }
         const bool anything = std::any_of(items.begin(), items.end(), [](const auto& item) {
             return !item.first.starts_with(".");
         });
         if (items.count(std::string(kListingFile)) == 0) {
             if (anything) {
-                fail(display(folderPath(folder_, kListingFile)) +
-                     " is missing: this is not a library folder (plain source files are brought "
-                     "in with import-sources)");
+                fail("缺少 " + display(folderPath(folder_, kListingFile)) +
+                     "：这不是库的文件夹（普通的源码文件请用 import-sources 导入）");
             }
             return;
         }
@@ -118,20 +128,29 @@ private:
                 break;
             }
             const std::string name = utf8Name(it->path());
-            if (status.type() == fs::file_type::symlink) {
-                if (!name.starts_with(".")) {
-                    fail(display(it->path()) +
-                         " is a symbolic link: links are not followed, they could make a cycle");
-                    return false;
-                }
+            const fs::file_type type = status.type();
+            const FileKind kind = type == fs::file_type::regular     ? FileKind::Regular
+                                  : type == fs::file_type::directory ? FileKind::Directory
+                                  : type == fs::file_type::symlink   ? FileKind::Link
+                                                                     : FileKind::Other;
+            // A link is never followed, and nothing but a file or directory is read: where the
+            // folder's own names or a node's entry stand, either stops the scan. Other dot-names
+            // (".git", a temporary file) are not the folder form's.
+            if ((kind == FileKind::Link || kind == FileKind::Other) &&
+                (!name.starts_with(".") || isFormFile(name))) {
+                fail(refusalOf(it->path(), kind));
+                return false;
+            }
+            if (kind == FileKind::Link || kind == FileKind::Other) {
                 continue;
             }
             DirectoryItem& item = items[name];
-            item.directory = status.type() == fs::file_type::directory;
-            item.regular = status.type() == fs::file_type::regular;
+            item.kind = kind;
+            item.directory = kind == FileKind::Directory;
+            item.regular = kind == FileKind::Regular;
         }
         if (ec) {
-            fail("cannot read the directory " + display(directory) + ": " + ec.message());
+            fail("无法读取目录 " + display(directory) + "：" + ec.message());
             return false;
         }
         return true;
@@ -145,24 +164,33 @@ private:
         const std::string listingRelative = joinPath(relative, kListingFile);
         const fs::path listingFile = folderPath(folder_, listingRelative);
         if (!hasListing && needsListing) {
-            fail(display(listingFile) + " is missing");
+            fail("缺少 " + display(listingFile));
             return;
         }
         if (hasListing) {
-            const std::optional<std::string> bytes = readBytes(listingFile);
-            if (!bytes) {
-                fail("cannot read " + display(listingFile));
+            // A listing that cannot be read as a plain file stops everything: read as empty,
+            // it would delete every node it names.
+            const FileRead read = readRegularFile(listingFile);
+            if (!read.bytes) {
+                fail(read.reason);
                 return;
             }
-            const ListingParse parsed = parseListing(*bytes);
+            const std::string& bytes = *read.bytes;
+            const ListingParse parsed = parseListing(bytes);
             if (!parsed.error.empty()) {
-                fail(display(listingFile) + ", line " + std::to_string(parsed.errorLine) + ": " +
+                fail(display(listingFile) + " 第 " + std::to_string(parsed.errorLine) + " 行：" +
                      parsed.error);
                 return;
             }
-            scan_->listings[relative] = *bytes;
-            for (const ListingEntry& listed : parsed.entries) {
-                if (!addListed(relative, parentId, listingRelative, listed, items, children)) {
+            scan_->listings[relative] = bytes;
+            std::vector<const ListingEntry*> again;
+            for (const ListingEntry* listed : chooseLines(parsed.entries, relative, items, again)) {
+                if (!addListed(relative, parentId, listingRelative, *listed, items, children)) {
+                    return;
+                }
+            }
+            for (const ListingEntry* listed : again) {
+                if (!takeListedAgain(relative, *listed)) {
                     return;
                 }
             }
@@ -184,25 +212,153 @@ private:
         }
     }
 
+    // The lines that stand for nodes, in order, and in `again` those of nodes named before:
+    // git's merge keeps both lines of a node renamed on both sides (listings merge by union).
+    // Of a node's lines, the first whose entry is there stands for it.
+    std::vector<const ListingEntry*> chooseLines(const std::vector<ListingEntry>& entries,
+                                                 const std::string& relative,
+                                                 const std::map<std::string, DirectoryItem>& items,
+                                                 std::vector<const ListingEntry*>& again) {
+        const auto present = [&](const ListingEntry& entry) {
+            const auto item = items.find(entry.entry);
+            return item != items.end() && !taken_.count(joinPath(relative, entry.entry));
+        };
+        std::unordered_map<std::string, std::size_t> chosen;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (listedIn_.count(entries[i].id) != 0) {
+                continue;
+            }
+            const auto [at, first] = chosen.emplace(entries[i].id, i);
+            if (!first && !present(entries[at->second]) && present(entries[i])) {
+                at->second = i;
+            }
+        }
+        std::vector<const ListingEntry*> lines;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto at = chosen.find(entries[i].id);
+            if (at != chosen.end() && at->second == i) {
+                lines.push_back(&entries[i]);
+            } else {
+                again.push_back(&entries[i]);
+            }
+        }
+        return lines;
+    }
+
+    // A second line of a node already read: its file, when it is another regular file that no
+    // node has, belongs to that node too, and a text in it that the node does not have becomes a
+    // conflict copy beside the node. The file itself goes (a directory is left to be a new node).
+    bool takeListedAgain(const std::string& relative, const ListingEntry& listed) {
+        const std::string path = joinPath(relative, listed.entry);
+        if (taken_.count(path) != 0 || scan_->entries.count(listed.id) == 0) {
+            return true;
+        }
+        const fs::path file = folderPath(folder_, path);
+        const FileKind kind = fileKindOf(file);
+        if (kind != FileKind::Regular) {
+            return true;
+        }
+        std::string problem;
+        const std::optional<TextVersions> texts = readTextVersions(file, false, &problem);
+        if (!texts) {
+            fail(problem);
+            return false;
+        }
+        taken_.insert(path);
+        scan_->leftovers.push_back(path);
+        const std::string id = listed.id;
+        if (!ensureVersions(id)) {
+            return false;
+        }
+        addVersion(id, texts->code);
+        if (texts->other) {
+            addVersion(id, *texts->other);
+        }
+        addMergeCopies(id);
+        return !failed();
+    }
+
+    // The texts a node was found with: its own first, then the other sides' of a merge.
+    bool ensureVersions(const std::string& id) {
+        if (versions_.count(id) != 0) {
+            return true;
+        }
+        FolderEntry& entry = scan_->entries.at(id);
+        if (!entry.code) {
+            std::string problem;
+            entry.code = entry.textExists ? readTextFile(folderPath(folder_, entry.text.path),
+                                                         !entry.listed, &problem)
+                                          : std::string();
+            if (!entry.code) {
+                fail(problem);
+                return false;
+            }
+            scan_->state.nodes.at(id).content.codeHash = textHash(*entry.code);
+        }
+        versions_[id].push_back(*entry.code);
+        return true;
+    }
+
+    void addVersion(const std::string& id, const std::string& text) {
+        std::vector<std::string>& versions = versions_[id];
+        if (std::find(versions.begin(), versions.end(), text) == versions.end()) {
+            versions.push_back(text);
+        }
+    }
+
+    // Each text beyond the node's own not yet made a copy becomes a new sibling after the node,
+    // named as a sync's conflict copy is.
+    void addMergeCopies(const std::string& id) {
+        const auto found = versions_.find(id);
+        if (found == versions_.end()) {
+            return;
+        }
+        std::vector<std::string>& versions = found->second;
+        std::size_t& made = copiesMade_[id];
+        if (versions.size() <= made + 1) {
+            return;
+        }
+        const NodeState original = scan_->state.nodes.at(id);
+        const FolderEntry& originalEntry = scan_->entries.at(id);
+        std::vector<std::string>& children = scan_->state.children[original.parent];
+        auto place = std::find(children.begin(), children.end(), id);
+        place = place == children.end() ? children.end() : place + 1;
+        while (made + 1 < versions.size()) {
+            const std::string& text = versions[++made];
+            std::string copyId = newNodeId();
+            NodeState copy;
+            copy.parent = original.parent;
+            copy.content = original.content;
+            copy.content.name = conflictName(original.content.name);
+            copy.content.codeHash = textHash(text);
+            FolderEntry entry;
+            entry.path = originalEntry.text.path;
+            entry.text = originalEntry.text;
+            entry.textExists = true;
+            entry.remark = originalEntry.remark;
+            entry.code = text;
+            place = children.insert(place, copyId) + 1;
+            scan_->state.nodes.emplace(copyId, std::move(copy));
+            scan_->entries.emplace(copyId, std::move(entry));
+            scan_->mergeCopies.emplace_back(copyId, id);
+        }
+        scan_->entries.at(id).mustRewrite = true;
+    }
+
     bool addListed(const std::string& relative, const std::string& parentId,
                    const std::string& listingRelative, const ListingEntry& listed,
                    std::map<std::string, DirectoryItem>& items,
                    std::vector<std::string>& children) {
-        const auto seen = listedIn_.find(listed.id);
-        if (seen != listedIn_.end()) {
-            fail(display(folderPath(folder_, listingRelative)) + ": the identifier " + listed.id +
-                 " is listed twice (also in " + display(folderPath(folder_, seen->second)) + ")");
-            return false;
+        if (listedIn_.count(listed.id) != 0) {
+            return takeListedAgain(relative, listed);  // read meanwhile, in a folder below
         }
         listedIn_.emplace(listed.id, listingRelative);
         const std::string path = joinPath(relative, listed.entry);
         const auto item = items.find(listed.entry);
         if (item == items.end() || item->second.regular == item->second.directory ||
             taken_.count(path) != 0) {
-            fail(
-                display(folderPath(folder_, listingRelative)) + " names \"" + listed.entry +
-                "\", which is " +
-                (item == items.end() ? "not in the folder" : "not a file or directory of its own"));
+            fail(display(folderPath(folder_, listingRelative)) + " 列出的“" + listed.entry + "”" +
+                 (item == items.end() ? "不在文件夹中" : "不是单独的文件或目录"));
             return false;
         }
         taken_.insert(path);
@@ -225,6 +381,7 @@ private:
         scan_->state.nodes.emplace(listed.id, std::move(node));
         const bool directory = entry.directory;
         scan_->entries.emplace(listed.id, std::move(entry));
+        addMergeCopies(listed.id);
         if (directory) {
             std::map<std::string, DirectoryItem> below;
             if (!listDirectory(path, below)) {
@@ -261,6 +418,7 @@ private:
         scan_->untracked.push_back(path);
         scan_->state.nodes.emplace(id, std::move(node));
         scan_->entries.emplace(id, std::move(entry));
+        addMergeCopies(id);
         if (directory) {
             std::map<std::string, DirectoryItem> below;
             if (listDirectory(path, below)) {
@@ -279,6 +437,12 @@ private:
         const fs::path file = folderPath(folder_, textRelative);
         entry.text.path = textRelative;
         const FileStat stat = statFile(file);
+        if (stat.exists && !stat.regular) {
+            fail(refusalOf(file, stat.link        ? FileKind::Link
+                                 : stat.directory ? FileKind::Directory
+                                                  : FileKind::Other));
+            return false;
+        }
         entry.textExists = stat.regular;
         if (entry.textExists) {
             entry.text.size = stat.size;
@@ -288,8 +452,12 @@ private:
             if (entry.directory) {
                 fs::path raw = file;
                 raw += std::string(kRawSuffix);
-                std::error_code ec;
-                entry.hasRaw = fs::exists(raw, ec);
+                const FileKind rawKind = fileKindOf(raw);
+                if (rawKind != FileKind::Missing && rawKind != FileKind::Regular) {
+                    fail(refusalOf(raw, rawKind));
+                    return false;
+                }
+                entry.hasRaw = rawKind == FileKind::Regular;
             } else {
                 const std::string name = utf8Name(file);
                 entry.hasRaw = siblings.count(name + std::string(kRawSuffix)) != 0;
@@ -315,10 +483,14 @@ private:
             entry.code = std::string();
         } else {
             std::string problem;
-            entry.code = readTextFile(file, untracked, &problem);
-            if (!entry.code) {
+            std::optional<TextVersions> texts = readTextVersions(file, untracked, &problem);
+            if (!texts) {
                 fail(problem);
                 return false;
+            }
+            entry.code = std::move(texts->code);
+            if (texts->other) {
+                versions_[id] = {*entry.code, std::move(*texts->other)};
             }
         }
         node.content.codeHash = textHash(*entry.code);
@@ -331,6 +503,8 @@ private:
     FolderScan* scan_ = nullptr;
     std::unordered_map<std::string, std::string> listedIn_;
     std::unordered_set<std::string> taken_;
+    std::unordered_map<std::string, std::vector<std::string>> versions_;
+    std::unordered_map<std::string, std::size_t> copiesMade_;
 };
 
 }  // namespace
@@ -352,34 +526,57 @@ fs::path folderPath(const fs::path& folder, std::string_view relative) {
     return folder / fs::path(std::u8string(relative.begin(), relative.end()));
 }
 
-std::optional<std::string> readTextFile(const fs::path& file, bool untracked, std::string* error) {
-    const std::optional<std::string> bytes = readBytes(file);
-    if (!bytes) {
+std::optional<TextVersions> readTextVersions(const fs::path& file, bool untracked,
+                                             std::string* error) {
+    const FileRead read = readRegularFile(file);
+    if (!read.bytes) {
         if (error != nullptr) {
-            const std::u8string shown = file.u8string();
-            *error = "cannot read " + std::string(shown.begin(), shown.end());
+            *error = read.reason;
         }
         return std::nullopt;
     }
-    std::string_view utf8 = *bytes;
+    std::string_view utf8 = *read.bytes;
     if (untracked && utf8.starts_with("\xEF\xBB\xBF")) {
         utf8.remove_prefix(3);
     }
     fs::path rawFile = file;
     rawFile += std::string(kRawSuffix);
-    std::error_code ec;
-    if (!untracked && fs::exists(rawFile, ec)) {
+    if (!untracked) {
+        const FileKind rawKind = fileKindOf(rawFile);
+        if (rawKind != FileKind::Missing && rawKind != FileKind::Regular) {
+            if (error != nullptr) {
+                *error = refusalOf(rawFile, rawKind);
+            }
+            return std::nullopt;
+        }
         // The copy holds the exact bytes as long as the file still shows what they convert to;
         // once someone edited the file, the edit counts.
-        std::optional<std::string> raw = readBytes(rawFile);
-        if (raw && toFileText(*raw) == utf8) {
-            return raw;
+        if (rawKind == FileKind::Regular) {
+            const FileRead raw = readRegularFile(rawFile);
+            if (!raw.bytes) {
+                if (error != nullptr) {
+                    *error = raw.reason;
+                }
+                return std::nullopt;
+            }
+            if (toFileText(*raw.bytes) == utf8) {
+                return TextVersions{*raw.bytes, std::nullopt};
+            }
         }
     }
-    if (std::optional<std::string> stored = fromFileText(utf8)) {
-        return stored;
+    // Markers are never taken for code: each side of the merge is a text of its own.
+    if (std::optional<MergeSides> sides = splitMergeConflict(utf8)) {
+        return TextVersions{storedForm(sides->ours), storedForm(sides->theirs)};
     }
-    return std::string(utf8);
+    return TextVersions{storedForm(utf8), std::nullopt};
+}
+
+std::optional<std::string> readTextFile(const fs::path& file, bool untracked, std::string* error) {
+    std::optional<TextVersions> texts = readTextVersions(file, untracked, error);
+    if (!texts) {
+        return std::nullopt;
+    }
+    return std::move(texts->code);
 }
 
 }  // namespace codelark::sync

@@ -26,6 +26,9 @@ struct FolderEntry {
     bool textExists = false;
     bool hasRaw = false;              // a byte-exact copy lies beside the text's file
     std::optional<std::string> code;  // the stored form, when it was read
+    /// The file holds what git's merge left (conflict markers): whatever the node keeps, the
+    /// file is written anew.
+    bool mustRewrite = false;
 };
 
 struct FolderScan {
@@ -35,7 +38,15 @@ struct FolderScan {
     std::unordered_map<std::string, std::string> listings;
     /// Untracked files and directories that became new nodes.
     std::vector<std::string> untracked;
-    /// Empty when the folder is well formed; else the problem, naming the file.
+    /// What git's merge of two changes left, made whole again: each new node that holds the
+    /// other side's text of a node (its identifier, and the node's).
+    std::vector<std::pair<std::string, std::string>> mergeCopies;
+    /// Files that a listing names for a node another line of the listings names as well (a
+    /// rename on both sides, merged): taken by that node, to be removed.
+    std::vector<std::string> leftovers;
+    /// The root's .gitattributes as it is, when there is one.
+    std::optional<std::string> gitAttributes;
+    /// Empty when the folder is well formed; else the problem (UTF-8, Chinese), naming the file.
     std::string error;
     bool exists = false;  // the folder is there and holds a listing or other files
 };
@@ -52,7 +63,16 @@ FolderScan scanFolder(const std::filesystem::path& folder, CodeReading reading,
 
 /// The stored form of a node's text in the folder: the UTF-8 file, or its byte-exact copy
 /// when the file still shows that copy's text. A file that is not UTF-8 is taken as GB18030
-/// bytes, as they are. `untracked` files also lose a leading byte-order mark.
+/// bytes, as they are. `untracked` files also lose a leading byte-order mark. Only a regular
+/// file is read (a link, FIFO or device is refused with its name in `error`).
+struct TextVersions {
+    std::string code;
+    /// The other side's text, when the file holds conflict markers (then `code` is this side's).
+    std::optional<std::string> other;
+};
+std::optional<TextVersions> readTextVersions(const std::filesystem::path& file, bool untracked,
+                                             std::string* error = nullptr);
+/// The same, this side's text only.
 std::optional<std::string> readTextFile(const std::filesystem::path& file, bool untracked,
                                         std::string* error = nullptr);
 

@@ -1,9 +1,11 @@
 #include "sync/folder_sync.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "library/current_record_guard.h"
 #include "sync/folder_export.h"
+#include "sync/folder_files.h"
 #include "sync/folder_scan.h"
 #include "sync/library_state.h"
 #include "sync/sync_base.h"
@@ -16,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FolderText {
-    std::string code;
-    std::string remark;
-};
+using FolderText = NodeTexts;
 
 // Reads every text the library is to take from the folder, before anything is written.
 bool gatherFolderTexts(const SyncPlan& plan, const FolderScan& scan, const fs::path& folder,
@@ -46,6 +45,40 @@ bool gatherFolderTexts(const SyncPlan& plan, const FolderScan& scan, const fs::p
         texts[id] = std::move(text);
     }
     return true;
+}
+
+// The texts the folder is to get for nodes whose record does not hold them before the library's
+// commit: those the library takes from the folder, and the conflict copies.
+std::unordered_map<std::string, FolderText> textsForFolder(
+    const SyncPlan& plan, const std::unordered_map<std::string, FolderText>& texts) {
+    std::unordered_map<std::string, FolderText> given;
+    for (const std::vector<std::string>* ids : {&plan.fromFolder, &plan.addFromFolder}) {
+        for (const std::string& id : *ids) {
+            given[id] = texts.at(id);
+        }
+    }
+    for (const auto& [copyId, original] : plan.conflictCopies) {
+        given[copyId] = texts.at(original);
+    }
+    return given;
+}
+
+// A node that git's merge left in two versions is reported as a conflict of the node, as a
+// sync's own conflicts are, not as a node added in the folder.
+void reportMergeCopies(const FolderScan& scan, SyncPlan& plan) {
+    for (const auto& [copyId, original] : scan.mergeCopies) {
+        const auto added =
+            std::find_if(plan.steps.begin(), plan.steps.end(), [&](const SyncStep& s) {
+                return s.id == copyId && s.action == SyncAction::AddedInFolder;
+            });
+        if (added == plan.steps.end()) {
+            continue;
+        }
+        const NodeState* node = plan.merged.find(original);
+        const NodeState* copy = plan.merged.find(copyId);
+        std::string name = node != nullptr ? node->content.name : copy->content.name;
+        *added = SyncStep{SyncAction::Conflict, original, std::move(name), copyId};
+    }
 }
 
 void applyToLibrary(CodeLibrary& library, SyncPlan& plan,
@@ -127,7 +160,11 @@ SyncOutcome syncFolder(CodeLibrary& library, const fs::path& folder, const fs::p
     SyncOutcome outcome;
     RecordStore& store = library.store();
     if (!store.isOpen() || store.isReadOnly()) {
-        outcome.error = "the library is not open for writing";
+        outcome.error = "库没有以可写方式打开";
+        return outcome;
+    }
+    if (store.hasWriteFailure()) {
+        outcome.error = libraryWriteFailure(store);
         return outcome;
     }
     if (std::optional<SyncOutcome> quick =
@@ -144,19 +181,33 @@ SyncOutcome syncFolder(CodeLibrary& library, const fs::path& folder, const fs::p
     const TreeState before = readLibraryState(store, library.tree(), base ? &base->tree : nullptr,
                                               base ? base->memoStamp : 0);
     SyncPlan plan = planSync(before, scan.state, base ? base->tree : empty);
+    reportMergeCopies(scan, plan);
     std::unordered_map<std::string, FolderText> texts;
     if (!gatherFolderTexts(plan, scan, folder, texts, outcome.error)) {
         return outcome;
     }
-    const std::int64_t stampBefore = store.lastMemoStamp();
+    // The folder's side is written first, beside the files it replaces; the library's commit
+    // follows, and only once it has landed do the files go into place. A failure on either side
+    // leaves both as they were.
+    const std::unordered_map<std::string, FolderText> folderTexts = textsForFolder(plan, texts);
+    FolderWrite write(store, plan.merged, folder, scan, true, &folderTexts);
+    if (!write.stage()) {
+        outcome.error = write.result().error;
+        return outcome;
+    }
     if (touchesLibrary(plan, before)) {
         applyToLibrary(library, plan, texts);
         library.loadTree();
         library.syncParentLinks(parentPositionWrites);
         outcome.libraryChanged = true;
+        if (store.hasWriteFailure()) {
+            write.discard();
+            outcome.error = libraryWriteFailure(store);
+            return outcome;
+        }
     }
-    const TreeState after = readLibraryState(store, library.tree(), &before, stampBefore);
-    ExportResult written = writeFolder(store, after, folder, scan, true);
+    const bool placed = write.place();
+    ExportResult& written = write.result();
     outcome.filesWritten = written.filesWritten;
     outcome.filesRemoved = written.filesRemoved;
     outcome.steps = std::move(plan.steps);
@@ -181,69 +232,71 @@ SyncOutcome syncFolder(CodeLibrary& library, const fs::path& folder, const fs::p
                 break;
         }
     }
-    if (!written.ok) {
+    if (!placed) {
         outcome.error = written.error;
         return outcome;
     }
     written.base.memoStamp = store.lastMemoStamp();
     stampFolderAndRecords(written.base, folder, written.directories, store.path(), basePath);
     if (!writeSyncBase(basePath, written.base)) {
-        const std::u8string shown = basePath.u8string();
-        outcome.error = "cannot write " + std::string(shown.begin(), shown.end());
+        outcome.error = "无法写入 " + shownPath(basePath);
         return outcome;
     }
     outcome.ok = true;
     return outcome;
 }
 
+std::string libraryWriteFailure(const RecordStore& store) {
+    return "无法写入库 " + shownPath(store.path()) + "：磁盘已满或不可写";
+}
+
 std::vector<std::string> describeSync(const SyncOutcome& outcome) {
     std::vector<std::string> lines;
+    if (!outcome.ok) {
+        return lines;  // the error says what happened: nothing that is reported as done
+    }
     for (const SyncStep& step : outcome.steps) {
-        const std::string name = "\"" + text::toUtf8(step.name) + "\"";
+        const std::string name = "“" + text::toUtf8(step.name) + "”";
         switch (step.action) {
             case SyncAction::ChangedInFolder:
-                lines.push_back("from folder  changed  " + name);
+                lines.push_back("从文件夹  修改  " + name);
                 break;
             case SyncAction::AddedInFolder:
-                lines.push_back("from folder  added    " + name);
+                lines.push_back("从文件夹  新增  " + name);
                 break;
             case SyncAction::DeletedInFolder:
-                lines.push_back("from folder  deleted  " + name);
+                lines.push_back("从文件夹  删除  " + name);
                 break;
             case SyncAction::ChangedInLibrary:
-                lines.push_back("to folder    changed  " + name);
+                lines.push_back("到文件夹  修改  " + name);
                 break;
             case SyncAction::AddedInLibrary:
-                lines.push_back("to folder    added    " + name);
+                lines.push_back("到文件夹  新增  " + name);
                 break;
             case SyncAction::DeletedInLibrary:
-                lines.push_back("to folder    deleted  " + name);
+                lines.push_back("到文件夹  删除  " + name);
                 break;
             case SyncAction::Conflict:
-                lines.push_back("conflict     " + name +
-                                ": changed on both sides; the library's version stays, the "
-                                "folder's is kept beside it as \"" +
-                                text::toUtf8(conflictName(step.name)) + "\"");
+                lines.push_back("冲突      " + name +
+                                "：两边都修改过；保留库中的版本，另一版本另存为同级节点“" +
+                                text::toUtf8(conflictName(step.name)) + "”");
                 break;
             case SyncAction::KeptDeletedInFolder:
-                lines.push_back("kept         " + name +
-                                ": deleted in the folder but changed in the library");
+                lines.push_back("保留      " + name + "：文件夹中已删除，但库中修改过");
                 break;
             case SyncAction::KeptDeletedInLibrary:
-                lines.push_back("kept         " + name +
-                                ": deleted in the library but changed in the folder");
+                lines.push_back("保留      " + name + "：库中已删除，但文件夹中修改过");
                 break;
             case SyncAction::Moved:
-                lines.push_back("moved        " + name);
+                lines.push_back("移动      " + name);
                 break;
         }
     }
-    lines.push_back("synced: " + std::to_string(outcome.fromFolder) + " from the folder, " +
-                    std::to_string(outcome.toFolder) + " to the folder, " +
-                    std::to_string(outcome.conflicts) + " conflict" +
-                    (outcome.conflicts == 1 ? "" : "s") + "; " +
-                    std::to_string(outcome.filesWritten) + " files written, " +
-                    std::to_string(outcome.filesRemoved) + " removed");
+    lines.push_back("同步完成：从文件夹取回 " + std::to_string(outcome.fromFolder) +
+                    " 个，写入文件夹 " + std::to_string(outcome.toFolder) + " 个，冲突 " +
+                    std::to_string(outcome.conflicts) + " 个；写入 " +
+                    std::to_string(outcome.filesWritten) + " 个文件，删除 " +
+                    std::to_string(outcome.filesRemoved) + " 个");
     return lines;
 }
 

@@ -15,7 +15,7 @@ namespace codelark::sync {
 
 struct SyncOutcome {
     bool ok = false;
-    std::string error;  // UTF-8, naming the file concerned
+    std::string error;  // UTF-8, Chinese, naming the file concerned
     std::vector<SyncStep> steps;
     int fromFolder = 0;  // nodes the library took from the folder (added, changed, deleted)
     int toFolder = 0;    // nodes the folder took from the library
@@ -32,7 +32,10 @@ SyncOutcome syncFolder(CodeLibrary& library, const std::filesystem::path& folder
                        const std::filesystem::path& basePath,
                        int parentPositionWrites = CodeLibrary::kAllParentPositions);
 
-/// One line per step and a summary, UTF-8, for the command line.
+/// One line per step and, for a sync that went through, a summary; UTF-8, for the command line.
 std::vector<std::string> describeSync(const SyncOutcome& outcome);
+
+/// The message for a write of the library that did not land (UTF-8, naming the library).
+std::string libraryWriteFailure(const RecordStore& store);
 
 }  // namespace codelark::sync

@@ -1,5 +1,6 @@
 #include "sync/listing.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "library/node_identity.h"
@@ -86,7 +87,7 @@ ListingParse parseListing(std::string_view bytes) {
         }
         if (!headerSeen) {
             if (!line.starts_with(kHeaderStart) || line.substr(kHeaderStart.size(), 2) != "1:") {
-                return fail(lineNumber, "the first line is not \"# codelark 1: ...\"");
+                return fail(lineNumber, "第一行不是“# codelark 1: ...”");
             }
             headerSeen = true;
             continue;
@@ -96,39 +97,38 @@ ListingParse parseListing(std::string_view bytes) {
         }
         const std::vector<std::string_view> fields = splitTabs(line);
         if (fields.size() != 6) {
-            return fail(lineNumber, "a line needs 6 fields separated by tabs, this one has " +
-                                        std::to_string(fields.size()));
+            return fail(lineNumber, "每行应有 6 个以制表符分隔的字段，这一行有 " +
+                                        std::to_string(fields.size()) + " 个");
         }
         ListingEntry entry;
         entry.id = std::string(fields[0]);
         if (!isNodeId(entry.id)) {
-            return fail(lineNumber, "\"" + std::string(fields[0]) + "\" is not a node identifier");
+            return fail(lineNumber, "“" + std::string(fields[0]) + "”不是节点标识");
         }
         const std::optional<int> kind = parseKind(fields[1]);
         if (!kind) {
-            return fail(lineNumber, "\"" + std::string(fields[1]) + "\" is not a kind");
+            return fail(lineNumber, "“" + std::string(fields[1]) + "”不是节点类型");
         }
         entry.kind = *kind;
         if (fields[2] != "+" && fields[2] != "-") {
-            return fail(lineNumber, "the expanded field must be + or -");
+            return fail(lineNumber, "展开字段应为 + 或 -");
         }
         entry.expanded = fields[2] == "+";
         entry.entry = std::string(fields[3]);
         if (!isAcceptableEntryName(entry.entry)) {
-            return fail(lineNumber,
-                        "\"" + entry.entry + "\" is not a valid file name in this folder");
+            return fail(lineNumber, "“" + entry.entry + "”不是这个文件夹中可用的文件名");
         }
         const std::optional<std::string> name = unescapeField(fields[4]);
         const std::optional<std::string> remark = unescapeField(fields[5]);
         if (!name || !remark) {
-            return fail(lineNumber, "the name or the remark is not well escaped UTF-8");
+            return fail(lineNumber, "名称或备注不是正确转义的 UTF-8");
         }
         entry.name = *name;
         entry.remark = *remark;
         result.entries.push_back(std::move(entry));
     }
     if (!headerSeen) {
-        return fail(1, "the file is empty");
+        return fail(1, "文件是空的");
     }
     return result;
 }
@@ -136,6 +136,44 @@ ListingParse parseListing(std::string_view bytes) {
 std::string gitAttributesText() {
     // Texts keep their line ends exactly as stored; listings merge by keeping both sides' lines.
     return "* -text\n.children merge=union\n";
+}
+
+std::string mergedGitAttributes(const std::optional<std::string>& existing) {
+    if (!existing) {
+        return gitAttributesText();
+    }
+    std::string merged = *existing;
+    const std::string lineEnd = merged.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::vector<std::string_view> present;
+    std::string_view rest = merged;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        while (!line.empty() &&
+               (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+            line.remove_suffix(1);
+        }
+        present.push_back(line);
+    }
+    std::string missing;
+    const std::string needed = gitAttributesText();
+    std::string_view lines = needed;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        const std::string_view line = lines.substr(0, end);
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+        if (std::find(present.begin(), present.end(), line) == present.end()) {
+            missing += std::string(line) + lineEnd;
+        }
+    }
+    if (missing.empty()) {
+        return merged;
+    }
+    if (!merged.empty() && merged.back() != '\n') {
+        merged += lineEnd;
+    }
+    return merged + missing;
 }
 
 }  // namespace codelark::sync

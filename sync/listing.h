@@ -48,4 +48,8 @@ ListingParse parseListing(std::string_view bytes);
 /// The .gitattributes written at the folder's root.
 std::string gitAttributesText();
 
+/// The folder's .gitattributes: `existing` (the user's own, when there is one) with the lines
+/// of gitAttributesText() that it lacks added at its end; every line of its own stays.
+std::string mergedGitAttributes(const std::optional<std::string>& existing);
+
 }  // namespace codelark::sync

@@ -1,13 +1,13 @@
 #include "sync/source_import.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "clipboard/declaration_parser.h"
 #include "clipboard/split_text.h"
 #include "library/node_kind.h"
+#include "sync/folder_files.h"
+#include "sync/folder_sync.h"
 #include "sync/text_form.h"
 #include "text/gb_text.h"
 
@@ -53,7 +53,7 @@ bool readTree(const fs::path& directory, SourceTree& tree, SourceImportResult& r
         entries.push_back(it->path());
     }
     if (ec) {
-        result.error = "cannot read the directory " + utf8Of(directory) + ": " + ec.message();
+        result.error = "无法读取目录 " + utf8Of(directory) + "：" + ec.message();
         return false;
     }
     std::sort(entries.begin(), entries.end());
@@ -61,7 +61,14 @@ bool readTree(const fs::path& directory, SourceTree& tree, SourceImportResult& r
         if (utf8Of(entry.filename()).starts_with(".")) {
             continue;
         }
-        if (fs::is_directory(entry, ec) && !fs::is_symlink(entry, ec)) {
+        // Only what lies in the folder itself is read: a link is refused by name, and so is a
+        // source name that is no regular file (a FIFO would block, a device never end).
+        const FileKind kind = fileKindOf(entry);
+        if (kind == FileKind::Link || (kind == FileKind::Other && isSource(entry))) {
+            result.error = refusalOf(entry, kind);
+            return false;
+        }
+        if (kind == FileKind::Directory) {
             SourceTree below;
             below.name = text::fromUtf8(utf8Of(entry.filename()));
             if (!readTree(entry, below, result, total)) {
@@ -70,14 +77,13 @@ bool readTree(const fs::path& directory, SourceTree& tree, SourceImportResult& r
             if (!below.files.empty() || !below.folders.empty()) {
                 tree.folders.push_back(std::move(below));
             }
-        } else if (fs::is_regular_file(entry, ec) && isSource(entry)) {
-            std::ifstream in(entry, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            if (!in.is_open() || in.bad()) {
-                result.error = "cannot read " + utf8Of(entry);
+        } else if (kind == FileKind::Regular && isSource(entry)) {
+            const FileRead read = readRegularFile(entry);
+            if (!read.bytes) {
+                result.error = read.reason;
                 return false;
             }
-            tree.files.emplace_back(stemOf(entry), sourceText(bytes));
+            tree.files.emplace_back(stemOf(entry), sourceText(*read.bytes));
             ++total;
         }
     }
@@ -180,7 +186,7 @@ SourceImportResult importSources(CodeLibrary& library, const fs::path& directory
     SourceImportResult result;
     std::error_code ec;
     if (!fs::is_directory(directory, ec)) {
-        result.error = utf8Of(directory) + " is not a directory";
+        result.error = utf8Of(directory) + " 不是目录";
         return result;
     }
     SourceTree tree;
@@ -195,7 +201,7 @@ SourceImportResult importSources(CodeLibrary& library, const fs::path& directory
     }
     TreeNode* parent = library.tree().node(parentItem);
     if (parent == nullptr || !library.store().isOpen() || library.store().isReadOnly()) {
-        result.error = "the library is not open for writing";
+        result.error = "库没有以可写方式打开";
         return result;
     }
     TreeNode* top = nullptr;
@@ -204,6 +210,11 @@ SourceImportResult importSources(CodeLibrary& library, const fs::path& directory
         top = Importer(library, split, progress, total, result).addTree(parent, tree);
     }
     library.syncParentLinks(kParentPositionsPerPass);
+    if (library.store().hasWriteFailure()) {
+        // Nothing was stored: the import is not reported as done.
+        result.error = libraryWriteFailure(library.store());
+        return result;
+    }
     result.topItem = library.tree().indexOf(top);
     library.tree().setExpanded(result.topItem, true);
     result.ok = true;

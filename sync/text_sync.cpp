@@ -1,17 +1,16 @@
 #include "sync/text_sync.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "library/current_record_guard.h"
-#include "library/file_replace.h"
 #include "sync/base_lines.h"
 #include "sync/entry_names.h"
 #include "sync/file_stat.h"
+#include "sync/folder_files.h"
 #include "sync/folder_scan.h"
 #include "sync/listing.h"
 #include "sync/text_form.h"
@@ -40,22 +39,7 @@ bool exists(const FileStamp& stamp) {
 }
 
 std::string shown(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// Replaces a file through a temporary one, so that a run cut short never leaves it half written.
-bool replaceFile(const fs::path& file, std::string_view bytes, std::string& error) {
-    fs::path temporary = file;
-    temporary += ".codelark-tmp";
-    std::error_code ec;
-    const FileReplace result = codelark::replaceFile(file, temporary, bytes, ec);
-    if (result == FileReplace::WriteFailed) {
-        error = "cannot write " + shown(file) + ": the disk is full or the folder is not writable";
-    } else if (result == FileReplace::RenameFailed) {
-        error = "cannot write " + shown(file) + ": " + ec.message();
-    }
-    return result == FileReplace::Done;
+    return shownPath(path);
 }
 
 // What changed, by the node's place in the base.
@@ -77,12 +61,12 @@ bool readChangedFile(const fs::path& folder, std::size_t at, const BaseLine& nod
     if (exists(now) != exists(node.stamp)) {
         return false;
     }
-    std::optional<std::string> code = readTextFile(folderPath(folder, node.path), false);
-    if (!code) {
-        return false;
+    std::optional<TextVersions> texts = readTextVersions(folderPath(folder, node.path), false);
+    if (!texts || texts->other) {
+        return false;  // a merge's two versions make new nodes: the whole sync's work
     }
-    if (textHash(*code) != node.codeHash) {
-        changes.fromFolder.emplace(at, std::move(*code));
+    if (textHash(texts->code) != node.codeHash) {
+        changes.fromFolder.emplace(at, std::move(texts->code));
     }
     changes.stamps.emplace(at, std::move(now));
     return true;
@@ -222,28 +206,56 @@ std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library, const fs::path& f
             return std::nullopt;
         }
     }
+    // The library's texts are written beside their files first, then the folder's texts are
+    // committed to the library, and only then do the files go into place: a failure on either
+    // side leaves both as they were.
+    std::vector<std::pair<std::size_t, StagedFile>> staged;
+    const auto discardAll = [&staged] {
+        for (const auto& [at, file] : staged) {
+            discardStagedFile(file);
+        }
+    };
+    for (const auto& [at, code] : changes.fromLibrary) {
+        StagedFile file;
+        if (!stageFile(folderPath(folder, std::string(base->nodes[at].path)), toFileText(code),
+                       file, outcome.error)) {
+            discardAll();
+            return outcome;
+        }
+        staged.emplace_back(at, std::move(file));
+    }
     if (!changes.fromFolder.empty()) {
         {
             RecordStore::Transaction transaction(store);
             for (const auto& [at, code] : changes.fromFolder) {
                 store.goTo(store.recordOfNodeId(base->nodes[at].id));
                 store.writeText(kFieldCode, code);
-                base->nodes[at].codeHash = textHash(code);
             }
         }
         library.loadTree();
         library.syncParentLinks(parentPositionWrites);
         outcome.libraryChanged = true;
-    }
-    std::set<std::string> touchedDirectories;
-    for (const auto& [at, code] : changes.fromLibrary) {
-        const std::string path(base->nodes[at].path);
-        if (!replaceFile(folderPath(folder, path), toFileText(code), outcome.error)) {
-            outcome.ok = false;
+        if (store.hasWriteFailure()) {
+            discardAll();
+            outcome.error = libraryWriteFailure(store);
             return outcome;
         }
+        for (const auto& [at, code] : changes.fromFolder) {
+            base->nodes[at].codeHash = textHash(code);
+        }
+    }
+    std::set<std::string> touchedDirectories;
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        const std::size_t at = staged[i].first;
+        if (!placeStagedFile(staged[i].second, outcome.error)) {
+            for (std::size_t j = i + 1; j < staged.size(); ++j) {
+                discardStagedFile(staged[j].second);
+            }
+            return outcome;
+        }
+        const std::string path(base->nodes[at].path);
         ++outcome.filesWritten;
-        base->nodes[at].codeHash = textHash(code);
+        base->nodes[at].codeHash = textHash(changes.fromLibrary.at(at));
         changes.stamps[at] = stampFile(folder, path);
         touchedDirectories.insert(directoryOf(path));
     }
@@ -262,13 +274,13 @@ std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library, const fs::path& f
     const std::optional<RecordFileStamp> records = readRecordFileStamp(store.path());
     if (!changes.stamps.empty() || memoStamp != base->memoStamp || records != base->records) {
         if (!records) {
-            outcome.error = "cannot read " + shown(store.path());
+            outcome.error = "无法读取 " + shown(store.path());
             return outcome;
         }
         base->memoStamp = memoStamp;
         base->records = *records;
         if (!writeBaseLines(basePath, *base)) {
-            outcome.error = "cannot write " + shown(basePath);
+            outcome.error = "无法写入 " + shown(basePath);
             return outcome;
         }
     }

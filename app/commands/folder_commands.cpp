@@ -38,8 +38,15 @@ void writeBackShownNode(AppSession& session) {
 void report(AppSession& session, const sync::SyncOutcome& outcome, SyncMoment moment) {
     UserInterface& ui = session.ui();
     if (!outcome.ok) {
-        ui.showMessage(GB("与文件夹同步失败：") + text::fromUtf8(outcome.error),
-                       MessageIcon::Warning);
+        // Never a finished sync in the status bar once it failed, not even an earlier one's.
+        if (moment != SyncMoment::Close) {
+            session.status().showMessage(GB("同步失败。"));
+        }
+        // A write of the library that failed is reported by the session, as every such write.
+        if (!session.store().hasWriteFailure()) {
+            ui.showMessage(GB("与文件夹同步失败：") + text::fromUtf8(outcome.error),
+                           MessageIcon::Warning);
+        }
         return;
     }
     if (moment != SyncMoment::Close) {

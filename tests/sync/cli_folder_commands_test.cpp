@@ -59,7 +59,7 @@ TEST(CliFolderCommands, ExportImportExportGivesTheSameBytes) {
     CliScene s;
     CliRun run = cli("export " + q(s.libraryDir) + " " + q(s.folder));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("exported 3 nodes"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("已导出 3 个节点"), std::string::npos) << run.output;
     run = cli("import " + q(s.folder) + " " + q(s.dir / "copy"));
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(cli("export " + q(s.dir / "copy") + " " + q(s.dir / "again")).status, 0);
@@ -73,7 +73,7 @@ TEST(CliFolderCommands, ImportRefusesAnExistingLibraryUnlessReplacedAfterABackup
     const std::string before = readBytes(s.libraryDir / "Codelark.edb");
     CliRun run = cli("import " + q(s.folder) + " " + q(s.libraryDir));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("already exists"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("已经有一个库"), std::string::npos) << run.output;
     EXPECT_EQ(readBytes(s.libraryDir / "Codelark.edb"), before);
 
     run = cli("import " + q(s.folder) + " " + q(s.libraryDir) + " --replace");

@@ -157,14 +157,6 @@ TEST(FolderSync, ABadFolderIsNamedAndChangesNothing) {
                            [](std::string s) { return s.replace(s.find('\n') + 1, 3, "xyz"); });
          },
          "F/.children"},
-        {"duplicate identifier",
-         [](SyncCase& c) {
-             const std::string top = c.file(".children");
-             const std::string line = top.substr(top.rfind('\n', top.size() - 2) + 1);
-             c.setFile("F/.children", c.file("F/.children") + line);
-             c.setFile("F/three.e.txt", "x");
-         },
-         ".children"},
         {"listed file missing", [](SyncCase& c) { fs::remove(c.folder / "F/one.e.txt"); },
          "F/.children"},
         {"invalid file name in a listing",
@@ -193,6 +185,75 @@ TEST(FolderSync, ABadFolderIsNamedAndChangesNothing) {
             << outcome.error;
         EXPECT_EQ(libraryRecords(fresh.lib.library), libraryBefore);
         EXPECT_EQ(folderBytes(fresh.folder), folderBefore);
+    }
+}
+
+// A node that two listings name (moved to two places on two machines, merged by git) is one
+// node; the text of its second file is kept beside it as a conflict copy, and the file goes.
+TEST(FolderSync, ANodeListedTwiceIsOneNodeWithTheOtherTextBesideIt) {
+    SyncCase c;
+    const std::string top = c.file(".children");
+    const std::string line = top.substr(top.rfind('\n', top.size() - 2) + 1);
+    c.setFile("F/.children", c.file("F/.children") + line);
+    c.setFile("F/three.e.txt", "x");
+    const sync::SyncOutcome outcome = c.lib.syncWith(c.folder);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.conflicts, 1);
+    int named = 0;
+    int copies = 0;
+    std::set<std::string> codes;
+    for (int i = 1; i < c.lib.tree.count(); ++i) {
+        const std::string name = utf8(c.lib.tree.text(i));
+        named += name == "three" ? 1 : 0;
+        copies += name == "three (同步冲突)" ? 1 : 0;
+        if (name.starts_with("three")) {
+            codes.insert(utf8(c.lib.library.readItemField(i, kFieldCode)));
+        }
+    }
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(codes, (std::set<std::string>{"x", ".DLL命令 three\r\n"}));
+    // The folder shows the library again: each node listed once, in one file.
+    const sync::SyncOutcome again = c.lib.syncWith(c.folder);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_TRUE(again.steps.empty());
+    const std::string listings = c.file(".children") + c.file("F/.children");
+    const std::string id = line.substr(0, line.find('\t'));
+    EXPECT_NE(listings.find(id), std::string::npos);
+    EXPECT_EQ(listings.find(id), listings.rfind(id));
+}
+
+// The user's own .gitattributes (Git LFS, say) keeps every line; the two lines the folder needs
+// are added once, and a sync after that leaves the file alone.
+TEST(FolderSync, TheUsersGitattributesKeepTheirLines) {
+    const std::string lfs =
+        "*.psd filter=lfs diff=lfs merge=lfs -text\r\n*.zip filter=lfs diff=lfs merge=lfs -text";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {lfs, lfs + "\r\n* -text\r\n.children merge=union\r\n"},
+        {"*.png binary\n.children merge=union\n", "*.png binary\n.children merge=union\n* -text\n"},
+        {"* -text\n.children merge=union\n# mine\n", "* -text\n.children merge=union\n# mine\n"},
+        {"", "* -text\n.children merge=union\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before);
+        for (const bool fresh : {true, false}) {
+            TempDir dir;
+            SyncedLibrary lib(dir / "library");
+            lib.add(0, "one", kSubroutine, ".子程序 one\r\n");
+            const fs::path folder = dir / "folder";
+            if (!fresh) {
+                ASSERT_TRUE(lib.syncWith(folder).ok);
+                lib.setCode("one", ".子程序 one\r\n' changed\r\n");
+            }
+            writeBytes(folder / ".gitattributes", before);
+            const sync::SyncOutcome first = lib.syncWith(folder);
+            ASSERT_TRUE(first.ok) << first.error;
+            EXPECT_EQ(readBytes(folder / ".gitattributes"), after);
+            const sync::SyncOutcome second = lib.syncWith(folder);
+            ASSERT_TRUE(second.ok) << second.error;
+            EXPECT_EQ(second.filesWritten, 0);
+            EXPECT_EQ(readBytes(folder / ".gitattributes"), after);
+        }
     }
 }
 
