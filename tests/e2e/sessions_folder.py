@@ -7,7 +7,7 @@ import os
 import subprocess
 import tempfile
 
-from __main__ import ARGS, library_of, new_program, session
+from __main__ import ARGS, library_of, new_program, session, start_through_message
 from harness import check, wait_until
 
 # "&W.文件" / "&Q.扩展", left with "&S.数据库" highlighted, its submenu closed again.
@@ -127,3 +127,39 @@ def import_sources_from_the_menu(d):
     check(len(top) == 1 and top[0]["kind"] == 0, "not one folder for the sources: %r" % top)
     files = [i for i in items if i["level"] == 3]
     check(len(files) == count, "%d of %d files imported" % (len(files), count))
+
+
+@session
+def start_sync_refuses_a_linked_file(d):
+    """The sync folder's .gitattributes replaced by a link to /dev/zero while the program was
+    closed: the start says so, naming the file, and runs on with its library; the close says so
+    again; the link is neither read nor written through."""
+    folder = tempfile.mkdtemp(prefix="codelark-e2e-folder-")
+    p = new_program(d).start()
+    d.set_clipboard(SUBROUTINE.encode("utf-8"))
+    d.key("Home", "alt+0")
+    p.settle()
+    p.menu(SYNC_FOLDER)
+    pick_directory(p, "同步文件夹", folder, "linked_file_pick")
+    leaf = os.path.join(folder, "取文本长度.e.txt")
+    wait_until(lambda: os.path.exists(leaf), "the node's file in the folder")
+    p.settle()
+    p.close()
+
+    attributes = os.path.join(folder, ".gitattributes")
+    os.remove(attributes)
+    os.symlink("/dev/zero", attributes)
+    start_through_message(p, "linked_file_at_start")
+    p.settle()
+    check(p.proc.poll() is None, "the program ended at start: " + p.log())
+    d.screenshot("linked_file_running")
+
+    # The close syncs too, and says why it cannot.
+    d.run("xdotool", "windowactivate", "--sync", p.window, check_rc=False)
+    d.key("alt+F4")
+    p.answer("Return", "linked_file_at_close")
+    check(p.proc.wait(timeout=60) == 0, "the program did not end well: " + p.log())
+    check(os.path.islink(attributes) and os.readlink(attributes) == "/dev/zero",
+          "the link was replaced or followed")
+    names = [item["name"] for item in p.tree()]
+    check(names == ["易语言代码", "取文本长度"], "the library after the refused syncs: %r" % names)
