@@ -32,15 +32,18 @@ struct FileRead {
 FileRead readRegularFile(const std::filesystem::path& file,
                          std::uint64_t maxBytes = kMaxFolderFileBytes);
 
-/// A temporary file written beside its target and not yet put in place.
+/// A file written beside its target and not yet put in place, or a new file written at a name
+/// where nothing was (`temporary` is then the target itself).
 struct StagedFile {
     std::filesystem::path temporary;
     std::filesystem::path target;
+    bool inPlace = false;
 };
 
 /// Writes `bytes` into a new temporary file beside `target` (a dot-name of its own, created
-/// exclusively, never through a link). False with `reason` (UTF-8, Chinese) when it cannot be
-/// written; no temporary file is left then.
+/// exclusively, never through a link), or straight into `target` when nothing at all is there
+/// (created exclusively too, so a link planted there meanwhile is never followed). False with
+/// `reason` (UTF-8, Chinese) when it cannot be written; nothing is left then.
 bool stageFile(const std::filesystem::path& target, std::string_view bytes, StagedFile& staged,
                std::string& reason);
 /// Renames a staged file over its target (a link there is replaced, not followed). False with

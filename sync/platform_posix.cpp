@@ -206,8 +206,11 @@ bool stageFile(const std::filesystem::path& target, std::string_view bytes, Stag
                std::string& reason) {
     staged.target = target;
     const std::filesystem::path directory = target.parent_path();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        staged.temporary = directory / (".codelark-" + freshSuffix() + ".tmp");
+    // A new file needs no rename: created where nothing is, it replaces nothing.
+    for (int attempt = -1; attempt < 16; ++attempt) {
+        staged.inPlace = attempt < 0;
+        staged.temporary =
+            staged.inPlace ? target : directory / (".codelark-" + freshSuffix() + ".tmp");
         const int handle = ::open(staged.temporary.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (handle < 0) {
@@ -233,6 +236,9 @@ bool stageFile(const std::filesystem::path& target, std::string_view bytes, Stag
 }
 
 bool placeStagedFile(const StagedFile& staged, std::string& reason) {
+    if (staged.inPlace) {
+        return true;
+    }
     if (::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
         reason = "无法写入 " + shownPath(staged.target) + "：" + reasonOf(errno);
         ::unlink(staged.temporary.c_str());

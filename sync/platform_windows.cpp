@@ -157,8 +157,11 @@ bool stageFile(const std::filesystem::path& target, std::string_view bytes, Stag
                std::string& reason) {
     staged.target = target;
     const std::filesystem::path directory = target.parent_path();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        staged.temporary = directory / (L".codelark-" + freshSuffix() + L".tmp");
+    // A new file needs no rename: created where nothing is, it replaces nothing.
+    for (int attempt = -1; attempt < 16; ++attempt) {
+        staged.inPlace = attempt < 0;
+        staged.temporary =
+            staged.inPlace ? target : directory / (L".codelark-" + freshSuffix() + L".tmp");
         // CREATE_NEW: never a name that is there already, whatever it is.
         HANDLE handle = CreateFileW(staged.temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -197,6 +200,9 @@ bool stageFile(const std::filesystem::path& target, std::string_view bytes, Stag
 }
 
 bool placeStagedFile(const StagedFile& staged, std::string& reason) {
+    if (staged.inPlace) {
+        return true;
+    }
     // A reparse point at the target is replaced as a name, not followed.
     if (!MoveFileExW(staged.temporary.c_str(), staged.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         reason = "无法写入 " + shownPath(staged.target) + "：" + reasonOf(GetLastError());
