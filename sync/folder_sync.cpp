@@ -66,7 +66,9 @@ std::unordered_map<std::string, FolderText> textsForFolder(
 // A node that git's merge left in two versions is reported as a conflict of the node, as a
 // sync's own conflicts are, not as a node added in the folder.
 void reportMergeCopies(const FolderScan& scan, SyncPlan& plan) {
-    for (const auto& [copyId, original] : scan.mergeCopies) {
+    for (const auto& merged : scan.mergeCopies) {
+        const std::string& copyId = merged.first;
+        const std::string& original = merged.second;
         const auto added =
             std::find_if(plan.steps.begin(), plan.steps.end(), [&](const SyncStep& s) {
                 return s.id == copyId && s.action == SyncAction::AddedInFolder;
@@ -75,8 +77,7 @@ void reportMergeCopies(const FolderScan& scan, SyncPlan& plan) {
             continue;
         }
         const NodeState* node = plan.merged.find(original);
-        const NodeState* copy = plan.merged.find(copyId);
-        std::string name = node != nullptr ? node->content.name : copy->content.name;
+        std::string name = node != nullptr ? node->content.name : added->name;
         *added = SyncStep{SyncAction::Conflict, original, std::move(name), copyId};
     }
 }
