@@ -129,10 +129,14 @@ private:
             }
             const std::string name = utf8Name(it->path());
             const fs::file_type type = status.type();
-            const FileKind kind = type == fs::file_type::regular     ? FileKind::Regular
-                                  : type == fs::file_type::directory ? FileKind::Directory
-                                  : type == fs::file_type::symlink   ? FileKind::Link
-                                                                     : FileKind::Other;
+            FileKind kind = type == fs::file_type::regular     ? FileKind::Regular
+                            : type == fs::file_type::directory ? FileKind::Directory
+                            : type == fs::file_type::symlink   ? FileKind::Link
+                                                               : FileKind::Other;
+            // A junction on Windows may pass for a directory here; the system's own look tells.
+            if (kind == FileKind::Directory) {
+                kind = fileKindOf(it->path());
+            }
             // A link is never followed, and nothing but a file or directory is read: where the
             // folder's own names or a node's entry stand, either stops the scan. Other dot-names
             // (".git", a temporary file) are not the folder form's.

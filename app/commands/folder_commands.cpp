@@ -139,8 +139,11 @@ void importSourceFolder(AppSession& session) {
             session.ui().keepResponsive();
         });
     if (!result.ok) {
-        session.ui().showMessage(GB("导入源码失败：") + text::fromUtf8(result.error),
-                                 MessageIcon::Warning);
+        // A write of the library that failed is reported by the session, as every such write.
+        if (!session.store().hasWriteFailure()) {
+            session.ui().showMessage(GB("导入源码失败：") + text::fromUtf8(result.error),
+                                     MessageIcon::Warning);
+        }
         return;
     }
     session.status().showMessage(GB("导入源码完毕：") + text::fromInteger(result.files) +
