@@ -56,8 +56,7 @@ bool has(const std::vector<std::string>& given, const char* option) {
 }  // namespace
 
 constexpr const char* kRunningRefusal =
-    "Codelark is running on this library (or another command is writing it); close it and try "
-    "again";
+    "Codelark 正在使用这个库（或另一个命令正在写入它）；请关闭后再试";
 
 int runExportCommand(int argc, char** argv) {
     std::vector<std::string> plain;

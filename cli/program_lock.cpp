@@ -46,12 +46,10 @@ ProgramLock::ProgramLock(const std::filesystem::path& libraryDirectory)
 std::string ProgramLock::refusal() const {
     if (!folderWritable_) {
         const std::u8string folder = file_.parent_path().u8string();
-        return "the library folder " + std::string(folder.begin(), folder.end()) +
-               " cannot be written (read-only, or no permission for this user); nothing was "
-               "changed";
+        return "库所在的文件夹 " + std::string(folder.begin(), folder.end()) +
+               " 不能写入（只读，或当前用户没有权限）；没有做任何修改";
     }
-    return "Codelark is running on this library (or another command is writing it); close it "
-           "and try again";
+    return "Codelark 正在使用这个库（或另一个命令正在写入它）；请关闭后再试";
 }
 
 ProgramLock::~ProgramLock() {

@@ -67,7 +67,7 @@ def folder_sync_from_the_menu(d):
 
     # While the program runs, the command line leaves the library alone.
     r = subprocess.run([ARGS["cli"], "sync", p.dir, folder], capture_output=True, timeout=60)
-    check(r.returncode == 1 and b"Codelark is running" in r.stderr,
+    check(r.returncode == 1 and "Codelark 正在使用这个库".encode() in r.stderr,
           "the command line synced beside the program: %r" % (r.stdout + r.stderr))
 
     # A change made in the folder comes in on "立即同步" and shows in the text view.

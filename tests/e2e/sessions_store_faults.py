@@ -246,7 +246,7 @@ def register(session, new_program, program_file, select, subroutine):
                 r = subprocess.run([p.cli] + args, capture_output=True, timeout=WAIT)
                 err = r.stderr.decode("utf-8", "replace")
                 check(r.returncode != 0, "%s: exit 0" % args[0])
-                check("cannot be written" in err and "running" not in err,
+                check("不能写入" in err and "正在使用" not in err,
                       "%s: %r" % (args[0], err))
 
 

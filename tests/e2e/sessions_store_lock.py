@@ -32,7 +32,7 @@ def store_lock_outlives_the_lock_file(d):
     r = subprocess.run([p.cli, "sync", p.dir, os.path.join(p.home, "folder")],
                        capture_output=True, timeout=60)
     check(r.returncode != 0, "a sync wrote the library under the running program")
-    check(b"running" in r.stderr, "the sync's refusal: %r" % r.stderr)
+    check("正在使用这个库".encode() in r.stderr, "the sync's refusal: %r" % r.stderr)
     wait_until(lambda: p.window in d.visible_windows(p.proc.pid), "the first window")
     d.run("xdotool", "windowactivate", "--sync", p.window, check_rc=False)
     p.settle()

@@ -113,10 +113,10 @@ TEST(CliFolderCommands, ALibraryHeldByARunningProgramIsNotWritten) {
             const CliRun run = cli(command);
             if (c.refused) {
                 EXPECT_EQ(run.status, 1) << command;
-                EXPECT_NE(run.output.find("Codelark is running"), std::string::npos) << run.output;
+                EXPECT_NE(run.output.find("Codelark 正在使用这个库"), std::string::npos) << run.output;
                 EXPECT_EQ(readBytes(s.libraryDir / "Codelark.lock"), c.lockText);
             } else {
-                EXPECT_EQ(run.output.find("Codelark is running"), std::string::npos) << run.output;
+                EXPECT_EQ(run.output.find("Codelark 正在使用这个库"), std::string::npos) << run.output;
             }
         }
         if (!c.refused) {
