@@ -36,6 +36,7 @@ bool RecordStore::Impl::preparePairingStatements() {
     }
     writeMainPair = sqlite::Statement(db.get(), "UPDATE main.codelark_pairing SET stamp = ?1");
     writeMemoPair = sqlite::Statement(db.get(), "UPDATE memo.codelark_pairing SET stamp = ?1");
+    lastPairStamp = paired ? readPairStamp(db.get(), "main") : std::nullopt;
     writeCopiedAt = sqlite::Statement(
         db.get(), "INSERT OR REPLACE INTO main.codelark_copied_at(rowid, stamp) VALUES (1, ?1)");
     return writeMainPair.valid() && writeMemoPair.valid();
@@ -45,10 +46,18 @@ bool RecordStore::Impl::writePairStamps() {
     if (!hasPairing) {
         return true;
     }
+    // A commit that wrote only memos leaves the record file alone: the memo file takes the
+    // record file's stamp back (its trigger changed it), so that the record file's own change
+    // counter still tells when the records changed (the folder sync's short way relies on it).
+    const std::optional<std::int64_t> mainNow = readPairStamp(db.get(), "main");
+    if (mainNow && mainNow == lastPairStamp && copiedAtPending == std::nullopt) {
+        return writeMemoPair.bind(1, *mainNow).run();
+    }
     const std::int64_t stamp = newPairStamp();
     if (!writeMainPair.bind(1, stamp).run() || !writeMemoPair.bind(1, stamp).run()) {
         return false;
     }
+    lastPairStamp = stamp;
     // A table outside the records: writing it changes neither file's stamp.
     if (copiedAtPending && writeCopiedAt.valid()) {
         if (!writeCopiedAt.bind(1, *copiedAtPending).run()) {

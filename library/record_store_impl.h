@@ -59,6 +59,9 @@ struct RecordStore::Impl {
     // The record file's stamp when the start-up copy was made of the files, written with the
     // next commit (RecordStore::rememberCopy).
     std::optional<std::int64_t> copiedAtPending;
+    // The stamp both files were last given; a record file that still holds it after a
+    // transaction was not written by it (only memos were).
+    std::optional<std::int64_t> lastPairStamp;
     std::vector<RecordObserver*> observers;  // kept across close and reopen
 
     int current = 0;

@@ -443,6 +443,8 @@ void RecordStore::Impl::close() {
     writeMainPair = {};
     writeMemoPair = {};
     hasPairing = false;
+    lastPairStamp.reset();
+    copiedAtPending.reset();
     paired = true;
     stampPending = false;
     db.reset();
