@@ -3,22 +3,13 @@
 #include <system_error>
 
 #include "library/code_library.h"
+#include "library/time_stamp.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 
 namespace codelark {
 
 namespace {
-
-std::string timeStamp() {
-    const std::time_t now = std::time(nullptr);
-    char buffer[32] = {};
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr || std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", local) == 0) {
-        return "0";
-    }
-    return buffer;
-}
 
 std::string displayPath(const std::filesystem::path& path) {
     const std::u8string utf8 = path.u8string();

@@ -9,6 +9,7 @@
 #include "library/file_copy.h"
 #include "library/sqlite_statement.h"
 #include "library/startup_check.h"
+#include "library/time_stamp.h"
 #include "text/gb_literal.h"
 
 namespace codelark {
@@ -129,16 +130,6 @@ StartCheck checkAndCopy(RecordStore& store, const std::filesystem::path& edbPath
         discardCopy(edtBackupPathFor(edbPath));
     }
     return check;
-}
-
-std::string timeStamp() {
-    const std::time_t now = std::time(nullptr);
-    char buffer[32] = {};
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr || std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", local) == 0) {
-        return "0";
-    }
-    return buffer;
 }
 
 // Renames both live files to "<name>.before-restore-<date-time>[-n]"; false (and both where

@@ -5,6 +5,7 @@
 
 #include "library/node_kind.h"
 #include "library/store_file_lock.h"
+#include "library/time_stamp.h"
 #include "sync/folder_export.h"
 #include "sync/folder_sync.h"
 #include "sync/library_state.h"
@@ -19,16 +20,6 @@ namespace {
 std::string shown(const fs::path& path) {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-std::string timeStamp() {
-    const std::time_t now = std::time(nullptr);
-    char buffer[32] = {};
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr || std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", local) == 0) {
-        return "0";
-    }
-    return buffer;
 }
 
 void removeStore(const fs::path& edb) {

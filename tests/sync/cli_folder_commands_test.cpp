@@ -5,36 +5,13 @@
 
 #include <cstdio>
 
+#include "tests/sync/cli_run.h"
 #include "tests/sync/sync_fixture.h"
 
 namespace codelark::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-CliRun cli(const std::string& arguments) {
-    const char* binary = std::getenv("CODELARK_BINARY_DIR");
-    const std::string command =
-        std::string(binary ? binary : ".") + "/cli/codelark-cli " + arguments + " 2>&1";
-    CliRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        run.output += buffer;
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string q(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 std::string hostName() {
     char name[256] = {};
@@ -113,10 +90,12 @@ TEST(CliFolderCommands, ALibraryHeldByARunningProgramIsNotWritten) {
             const CliRun run = cli(command);
             if (c.refused) {
                 EXPECT_EQ(run.status, 1) << command;
-                EXPECT_NE(run.output.find("Codelark 正在使用这个库"), std::string::npos) << run.output;
+                EXPECT_NE(run.output.find("Codelark 正在使用这个库"), std::string::npos)
+                    << run.output;
                 EXPECT_EQ(readBytes(s.libraryDir / "Codelark.lock"), c.lockText);
             } else {
-                EXPECT_EQ(run.output.find("Codelark 正在使用这个库"), std::string::npos) << run.output;
+                EXPECT_EQ(run.output.find("Codelark 正在使用这个库"), std::string::npos)
+                    << run.output;
             }
         }
         if (!c.refused) {

@@ -8,36 +8,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "tests/sync/cli_run.h"
 #include "tests/sync/sync_fixture.h"
 
 namespace codelark::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-CliRun cli(const std::string& arguments) {
-    const char* binary = std::getenv("CODELARK_BINARY_DIR");
-    const std::string command =
-        std::string(binary ? binary : ".") + "/cli/codelark-cli " + arguments + " 2>&1 </dev/null";
-    CliRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        run.output += buffer;
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string q(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 // A small file system of its own, mounted for the test's life.
 class SmallDisk final {

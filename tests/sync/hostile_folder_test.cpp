@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "tests/sync/cli_run.h"
 #include "tests/sync/sync_fixture.h"
 
 namespace codelark::testing {
@@ -18,31 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSecret = "SECRET outside the folder\n";
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-// A hang would leave the test waiting for ever: `timeout` ends it, and the exit code says so.
-CliRun cli(const std::string& arguments) {
-    const char* binary = std::getenv("CODELARK_BINARY_DIR");
-    const std::string command = "timeout 120 " + std::string(binary ? binary : ".") +
-                                "/cli/codelark-cli " + arguments + " 2>&1 </dev/null";
-    CliRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        run.output += buffer;
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string q(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 // What the folder holds, without following a link or opening anything but a regular file.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
