@@ -1,12 +1,12 @@
 #include "app/startup/app_session.h"
 
 #include "app/commands/command_bindings.h"
-#include "app/commands/folder_commands.h"
 #include "app/startup/about_text.h"
 #include "display/database_commands.h"
 #include "display/store_faults.h"
 #include "library/settings_keys.h"
 #include "library/startup_backup.h"
+#include "sync/folder_commands.h"
 #include "text/gb_literal.h"
 
 #include <utility>
@@ -78,7 +78,7 @@ void AppSession::openLibraryAtStart() {
         }
         window_.storeWriteProblem();
     });
-    syncWithFolder(*this, SyncMoment::Start);
+    sync::syncWithFolder(folderCommandParts(), sync::SyncMoment::Start);
 }
 
 int AppSession::selectedRecord() const {
@@ -135,6 +135,25 @@ void AppSession::storeEditedCode() {
     nodeDisplay_->writeBack();
 }
 
+sync::FolderCommandParts AppSession::folderCommandParts() {
+    return {.library = library(),
+            .settings = settings_,
+            .messages = ui_,
+            .progress = ui_,
+            .status = status_,
+            .storePath = paths_.storePath,
+            .writeBackShownNode = [this] {
+                // The text view's edit goes into its node's record, as a selection change
+                // would write it.
+                display::NodeDisplay& shown = *nodeDisplay_;
+                if (shown.shownRecord() > 0 && !shown.skipsNextWriteBack()) {
+                    CodeLibrary::Command command(library());
+                    shown.writeBack();
+                }
+                return shown.shownRecord();
+            }};
+}
+
 void AppSession::tabChosen(int tab) {
     settings_.writeInteger(keys::tabSection(), keys::currentItem(), tab);
 }
@@ -158,7 +177,7 @@ void AppSession::closeDown(const LayoutState& layout) {
     // What was typed since the last selection change is the user's work too.
     storeEditedCode();
     closed_ = true;
-    syncWithFolder(*this, SyncMoment::Close);
+    sync::syncWithFolder(folderCommandParts(), sync::SyncMoment::Close);
     library().syncParentLinks();
     store().purgeDeleted();
     store().closeStore();

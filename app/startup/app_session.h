@@ -26,6 +26,7 @@
 #include "render/ide_renderer.h"
 #include "search/find_options.h"
 #include "search/find_window.h"
+#include "sync/folder_commands.h"
 
 namespace codelark::dialogs {
 class TextInputService;
@@ -129,6 +130,8 @@ public:
     editing::UndoHistory& history() { return *history_; }
     CommandTable& commands() { return commands_; }
     TreeEvents& treeEvents() { return treeEvents_; }
+    /// What the folder commands (sync, import) work with.
+    sync::FolderCommandParts folderCommandParts();
 
     /// The text input window, once the window side provides it (nullptr until then).
     dialogs::TextInputService* textInput() const { return textInput_; }
