@@ -7,7 +7,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_io.h"
 #include "cli/command_help.h"
-#include "clipboard/declaration_parser.h"
+#include "language/declaration_parser.h"
+#include "library/node_kind.h"
 #include "text/gb_text.h"
 
 namespace codelark::cli {
@@ -23,12 +24,13 @@ int runDeclarationCommand(int argc, char** argv) {
         reportUnreadable("declaration", path, reason);
         return 1;
     }
-    const clipboard::Declaration d = clipboard::parseDeclaration(*input, true);
+    const language::Declaration d = language::parseDeclaration(*input, true);
     if (!d.found) {
         std::puts("no declaration found");
         return 1;
     }
-    const std::string line = std::to_string(d.kind) + " " + text::toUtf8(d.name) + "\n";
+    const std::string line =
+        std::to_string(nodeKindOf(*d.kind)) + " " + text::toUtf8(d.name) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     return 0;
 }

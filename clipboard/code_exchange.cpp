@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "clipboard/declaration_parser.h"
 #include "editing/insertion_parent.h"
 #include "editing/name_length.h"
+#include "language/declaration_parser.h"
 #include "library/node_kind.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
@@ -58,12 +58,12 @@ bool pasteAsNewNode(CommandContext& ws, int kind) {
         return false;
     }
     // A chosen kind still needs a declaration line: the name comes from it.
-    const Declaration declaration = parseDeclaration(text, kind == kDetectKind);
+    const language::Declaration declaration = language::parseDeclaration(text, kind == kDetectKind);
     if (!declaration.found) {
         ws.status.showMessage(GB("剪辑板格式不正确，粘贴不成立！"));
         return false;
     }
-    const int nodeKind = kind == kDetectKind ? declaration.kind : kind;
+    const int nodeKind = kind == kDetectKind ? nodeKindOf(*declaration.kind) : kind;
 
     // The display's write-back on the selection change commits with the new node.
     CodeLibrary::Command command(ws.library);
@@ -112,8 +112,8 @@ int pasteAsNamedNode(CommandContext& ws) {
             ws.status.showMessage(GB("剪辑板为空，不能粘贴为新建项目！"));
             return -1;
         }
-        const Declaration declaration = parseDeclaration(text, true);
-        const int kind = declaration.found ? declaration.kind : int{kProgramSet};
+        const language::Declaration declaration = language::parseDeclaration(text, true);
+        const int kind = declaration.found ? nodeKindOf(*declaration.kind) : kProgramSet;
         std::string name = declaration.found
                                ? declaration.name
                                : nameFromFirstLine(text, editing::nameFieldBytes(ws.store()));

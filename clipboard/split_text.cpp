@@ -1,8 +1,8 @@
 #include "clipboard/split_text.h"
 
-#include "clipboard/declaration_parser.h"
+#include "language/declaration_parser.h"
+#include "language/line_keywords.h"
 #include "library/node_kind.h"
-#include "text/gb_literal.h"
 #include "text/gb_text.h"
 
 namespace codelark::clipboard {
@@ -28,9 +28,14 @@ std::vector<std::string> splitText(std::string_view text, std::string_view separ
 }
 
 const BatchSortInfo& batchSortInfo(BatchSort sort) {
-    static const BatchSortInfo kSubroutines{GB(".子程序 "), kSubroutine, GB("子程序")};
-    static const BatchSortInfo kDllCommands{GB(".DLL命令 "), kDllCommand, GB("DLL命令")};
-    static const BatchSortInfo kDataTypes{GB(".数据类型 "), kDataType, GB("数据类型")};
+    using language::LineKeyword;
+    const auto sortOf = [](LineKeyword keyword, int kind) {
+        return BatchSortInfo{language::linePrefix(keyword), kind,
+                             std::string(language::keywordName(keyword))};
+    };
+    static const BatchSortInfo kSubroutines = sortOf(LineKeyword::subroutine, kSubroutine);
+    static const BatchSortInfo kDllCommands = sortOf(LineKeyword::dllCommand, kDllCommand);
+    static const BatchSortInfo kDataTypes = sortOf(LineKeyword::dataType, kDataType);
     switch (sort) {
         case BatchSort::DllCommand:
             return kDllCommands;
@@ -46,14 +51,14 @@ std::vector<BatchPiece> cutBatch(std::string_view text, BatchSort sort) {
     const std::string& separator = batchSortInfo(sort).separator;
     std::vector<std::string> pieces = splitText(text, separator);
     std::vector<BatchPiece> result;
-    DeclarationReader reader;
+    language::DeclarationReader reader;
     // The first piece is what stands before the first separator: a version line, a module header.
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         if (pieces[i].empty()) {
             continue;
         }
         std::string code = separator + pieces[i];
-        Declaration declaration = reader.read(code, false);
+        language::Declaration declaration = reader.read(code, false);
         if (!declaration.found) {
             continue;
         }

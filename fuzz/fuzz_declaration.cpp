@@ -3,14 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "clipboard/declaration_parser.h"
+#include "language/declaration_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto declaration = codelark::clipboard::parseDeclaration(text, true);
+    const auto declaration = codelark::language::parseDeclaration(text, true);
     if (declaration.found) {
-        if (declaration.name.find('\n') != std::string::npos || declaration.kind < 1 ||
-            declaration.kind > 7) {
+        if (declaration.name.find('\n') != std::string::npos || !declaration.kind) {
             std::abort();
         }
     }

@@ -6,6 +6,22 @@
 
 namespace codelark {
 
+NodeKind nodeKindOf(language::DeclaredKind kind) {
+    switch (kind) {
+        case language::DeclaredKind::subroutine:
+            return kSubroutine;
+        case language::DeclaredKind::dllCommand:
+            return kDllCommand;
+        case language::DeclaredKind::dataType:
+            return kDataType;
+        case language::DeclaredKind::constants:
+            return kConstants;
+        case language::DeclaredKind::programSet:
+            break;
+    }
+    return kProgramSet;
+}
+
 const std::string& defaultNodeName(int kind) {
     static const std::array<std::string, kNodeKindCount> names = {
         GB("新父夹"), GB("新代码"), GB("新命令"), GB("新接口"),

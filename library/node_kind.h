@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "language/declared_kind.h"
+
 namespace codelark {
 
 enum NodeKind : int {
@@ -21,6 +23,9 @@ inline constexpr int kNodeKindCount = 8;
 inline bool isValidNodeKind(int kind) {
     return kind >= 0 && kind < kNodeKindCount;
 }
+
+/// The node kind that a text declaring `kind` first is stored as.
+NodeKind nodeKindOf(language::DeclaredKind kind);
 
 /// "新父夹" ... "新类型", as GB18030 bytes.
 const std::string& defaultNodeName(int kind);

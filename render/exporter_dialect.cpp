@@ -1,11 +1,14 @@
 #include "render/exporter_dialect.h"
 
+#include "language/line_keywords.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 
 namespace codelark {
 
 namespace {
+
+using language::LineKeyword;
 
 constexpr std::string_view kCommentStart = " '";
 constexpr std::string_view kCommentPrefix = " ' ";
@@ -52,7 +55,10 @@ private:
         if (line == GB(" ' 所需要的支持库：")) {
             return writeLibraries(i + 1);
         }
-        if (inHeader_ && (text::startsWith(line, ".") || text::startsWith(line, GB("数据类型 ")))) {
+        // The exporter writes a data type's line without its dot.
+        const std::string_view dataType =
+            std::string_view(language::linePrefix(LineKeyword::dataType)).substr(1);
+        if (inHeader_ && (text::startsWith(line, ".") || text::startsWith(line, dataType))) {
             inHeader_ = false;
         }
         if (inHeader_) {
@@ -61,13 +67,13 @@ private:
                 out_.append(kCommentPrefix);
             }
             endLine(line);
-        } else if (text::startsWith(line, GB("数据类型 "))) {
+        } else if (text::startsWith(line, dataType)) {
             out_.append(".");
             endLine(line);
-        } else if (text::startsWith(line, GB(".子程序 ")) ||
-                   text::startsWith(line, GB(".DLL命令 "))) {
+        } else if (text::startsWith(line, language::linePrefix(LineKeyword::subroutine)) ||
+                   text::startsWith(line, language::linePrefix(LineKeyword::dllCommand))) {
             writeWithoutVoidType(line);
-        } else if (text::startsWith(line, GB(".常量 "))) {
+        } else if (text::startsWith(line, language::linePrefix(LineKeyword::constant))) {
             return writeConstant(i);
         } else {
             endLine(line);
@@ -95,7 +101,7 @@ private:
         for (; i < lines_.size() && text::startsWith(lines_[i], kCommentPrefix); ++i) {
             const std::string_view key = firstWord(lines_[i].substr(kCommentPrefix.size()));
             if (!key.empty()) {
-                out_.append(GB(".支持库 "));
+                out_.append(language::libraryPrefix());
                 endLine(key);
             }
         }

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "language/language_tables.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
 #include "render/large_buffer.h"
-#include "render/render_tables.h"
-#include "text/gb_literal.h"
 #include "text/gb_text.h"
 
 namespace codelark {
@@ -35,7 +34,8 @@ void IdeRenderer::LineScratch::clear() {
     fields.clear();
 }
 
-IdeRenderer::IdeRenderer() : flowKeywords_(makeFlowKeywords()), libraryTable_(makeLibraryTable()) {
+IdeRenderer::IdeRenderer()
+    : flowKeywords_(language::makeFlowKeywords()), libraryTable_(language::makeLibraryTable()) {
     for (const std::string& entry : libraryTable_) {
         const std::size_t equals = text::find(entry, "=");
         // The first entry of a key wins, as a lookup in table order would find it.
@@ -68,6 +68,7 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
     fatal_ = false;
 
     // Lines end at every CR LF; a last piece after the final CR LF counts only if not empty.
+    mode_ = LoadMode::strict;
     cursor_.lineNo = 0;
     for (std::size_t start = 0; start < sourceText.size();) {
         const std::size_t end = std::min(sourceText.find("\r\n", start), sourceText.size());
@@ -100,54 +101,6 @@ void IdeRenderer::loadSource(std::string_view sourceText, const RenderOptions& o
 
 std::string_view IdeRenderer::currentLine() const {
     return cursor_.line;
-}
-
-void IdeRenderer::handleLine(std::string_view line) {
-    // Prefixes are matched at the start of the untrimmed line; the first match wins. Only
-    // lines that begin with a dot or a blank can carry one.
-    const char first = line.empty() ? '\0' : line[0];
-    if (first == '.') {
-        if (text::startsWith(line, GB(".程序集 "))) {
-            onProgramSet();
-            return;
-        }
-        if (text::startsWith(line, GB(".程序集变量 "))) {
-            onProgramSetVariable();
-            return;
-        }
-        if (text::startsWith(line, GB(".子程序 "))) {
-            onSubroutine();
-            return;
-        }
-        if (text::startsWith(line, GB(".参数 "))) {
-            onParameter();
-            return;
-        }
-        if (text::startsWith(line, GB(".局部变量 "))) {
-            onLocalVariable();
-            return;
-        }
-        if (text::startsWith(line, GB(".数据类型 "))) {
-            onDataType();
-            return;
-        }
-    } else if (first == ' ' && text::startsWith(line, GB("    .成员 "))) {
-        onMember();
-        return;
-    }
-    if (first == '.' && text::startsWith(line, GB(".DLL命令 "))) {
-        onDllCommand();
-    } else if (first == ' ' && text::startsWith(line, GB("    .参数 "))) {
-        onDllParameter();
-    } else if (first == '.' && text::startsWith(line, GB(".常量 "))) {
-        onConstant();
-    } else if (line.empty()) {
-        return;
-    } else if (text::trimBlanksLeft(line).empty()) {
-        onBlankLine();
-    } else {
-        onStatement();
-    }
 }
 
 void IdeRenderer::closeOpenTables() {
@@ -250,7 +203,6 @@ void IdeRenderer::relieveCode() {
 
 std::string IdeRenderer::renderForView(std::string_view sourceText) {
     loadAnySource(sourceText, RenderOptions{});
-    std::vector<OutlineEntry> noOutline;
     return renderPage({.credit = false, .sourceBox = true});
 }
 

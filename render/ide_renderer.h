@@ -5,6 +5,7 @@
 // for the whole run; loadSource parses a text into fragments, renderPage joins them.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/line_keywords.h"
 #include "render/page_spill.h"
 #include "render/statement_row.h"
 
@@ -101,19 +103,24 @@ private:
         std::vector<std::string_view> pendingComments;  // comments waiting for what follows
         std::vector<std::string_view> pendingLocals;    // locals before any subroutine
     };
+    /// Which rules a load follows: the environment's own, or the second load's, which give every
+    /// line of real code a place. The handlers are shared and differ only where the rules do.
+    enum class LoadMode : std::uint8_t { strict, rescue };
     struct Cursor {
         std::size_t lineNo = 0;  // 1-based number of the line being handled
         std::string_view line;   // that line, inside the text being loaded; empty between loads
     };
 
     std::string_view currentLine() const;
+    bool rescuing() const { return mode_ == LoadMode::rescue; }
     void handleLine(std::string_view line);
+    /// Hands a declaration line to its handler; false for a keyword the load's rules do not
+    /// take as a declaration.
+    bool handleDeclaration(language::LineKeyword keyword);
     void closeOpenTables();
 
     // The second load (rescue_load.cpp and the rescue_*.cpp files).
     void loadRescued(std::string_view sourceText);
-    void handleRescuedLine(std::string_view line);
-    bool handleRescuedDeclaration(std::string_view line);
     void closeRescuedTables();
     void separateMainBlock();
     void enterFragment(Fragment fragment);
@@ -121,19 +128,18 @@ private:
     std::string& fragmentHtml(Fragment fragment);
     bool closeFragmentTable(Fragment fragment);
     void appendCommentTable(std::string& out);
-    void onProgramSetRescued(std::size_t prefixLength);
-    void onProgramSetVariableRescued();
-    void onSubroutineRescued();
-    void onLocalVariableRescued();
-    void onStatementRescued();
+    void beginRescuedProgramSet();
+    void beginLooseProgramSetVariables();
+    void leaveLooseCode();
+    void onLooseLocalVariable();
+    bool holdLooseComment(std::string_view line);
     void openLooseCode();
-    void onMemberRescued();
-    void onDllParameterRescued();
     void onGlobalVariable();
-    void onResource(std::string& out, bool& tableOpen, const std::string& head);
+    void onResource(std::size_t prefixLength, std::string& out, bool& tableOpen,
+                    const std::string& head);
 
-    // Declaration handlers.
-    void onProgramSet();
+    // Declaration handlers, shared by both loads.
+    void onProgramSet(std::size_t prefixLength);
     void appendProgramSet(std::size_t prefixLength);
     void onProgramSetVariable();
     void appendProgramSetVariableRow();
@@ -143,12 +149,10 @@ private:
     void appendLocalVariableRow(std::string_view line);
     void onDataType();
     void onMember();
-    void appendMemberRow();
     void onConstant();
     void onDllCommand();
     void onDllParameter();
-    void appendDllParameterRow();
-    // Statement handlers.
+    // Statement handlers, shared by both loads.
     void onStatement();
     void onBlankLine();
     void onLibraryLine(std::string_view line);
@@ -191,6 +195,7 @@ private:
     std::string bareKeywordLine_;
     std::string resourceRest_;
     RescueState rescue_;
+    LoadMode mode_ = LoadMode::strict;
 };
 
 }  // namespace codelark

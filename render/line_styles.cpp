@@ -4,7 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "render/render_tables.h"
+#include "language/language_tables.h"
+#include "language/line_keywords.h"
 #include "text/gb_text.h"  // toUtf8: the tables are GB18030
 
 namespace codelark {
@@ -236,7 +237,7 @@ std::pair<std::size_t, std::size_t> remarkSpan(std::string_view fields, Declarat
 }  // namespace
 
 LineStyler::LineStyler() {
-    const std::vector<std::string> flow = makeFlowKeywords();
+    const std::vector<std::string> flow = language::makeFlowKeywords();
     for (std::size_t i = 0; i < flow.size(); ++i) {
         Keyword k;
         k.text = text::toUtf8(flow[i]);
@@ -244,30 +245,37 @@ LineStyler::LineStyler() {
         flow_.push_back(std::move(k));
     }
     struct Declared {
-        const char* text;
+        std::string_view keyword;  // GB18030, with its dot and without its blank
         bool typed;
         bool heads;
         bool remarked;
         DeclarationKind kind;
     };
     using K = DeclarationKind;
+    using L = language::LineKeyword;
+    // A member's keyword is styled wherever its line is indented.
+    const auto bare = [](L keyword) {
+        return text::trimBlanksLeft(language::bareKeyword(keyword));
+    };
+    const std::string_view library = language::libraryPrefix();
     for (const Declared& d : {
-             Declared{".版本", false, false, false, K::ProgramSet},
-             Declared{".支持库", false, false, false, K::ProgramSet},
-             Declared{".程序集", true, true, true, K::ProgramSet},
-             Declared{".程序集变量", true, false, true, K::ProgramSetVariable},
-             Declared{".子程序", true, true, true, K::Subroutine},
-             Declared{".参数", true, false, true, K::Parameter},
-             Declared{".局部变量", true, false, true, K::LocalVariable},
-             Declared{".全局变量", true, false, true, K::GlobalVariable},
-             Declared{".常量", false, false, true, K::Constant},
-             Declared{".DLL命令", true, true, true, K::DllCommand},
-             Declared{".数据类型", false, true, true, K::DataType},
-             Declared{".成员", true, false, true, K::Member},
-             Declared{".图片", false, false, true, K::Resource},
-             Declared{".声音", false, false, true, K::Resource},
+             Declared{language::versionKeyword(), false, false, false, K::ProgramSet},
+             Declared{library.substr(0, library.size() - 1), false, false, false, K::ProgramSet},
+             Declared{bare(L::programSet), true, true, true, K::ProgramSet},
+             Declared{bare(L::programSetVariable), true, false, true, K::ProgramSetVariable},
+             Declared{bare(L::subroutine), true, true, true, K::Subroutine},
+             Declared{bare(L::parameter), true, false, true, K::Parameter},
+             Declared{bare(L::localVariable), true, false, true, K::LocalVariable},
+             Declared{bare(L::globalVariable), true, false, true, K::GlobalVariable},
+             Declared{bare(L::constant), false, false, true, K::Constant},
+             Declared{bare(L::dllCommand), true, true, true, K::DllCommand},
+             Declared{bare(L::dataType), false, true, true, K::DataType},
+             Declared{bare(L::member), true, false, true, K::Member},
+             Declared{bare(L::image), false, false, true, K::Resource},
+             Declared{bare(L::sound), false, false, true, K::Resource},
          }) {
-        declarations_.push_back({d.text, FlowRole::None, d.typed, d.heads, d.remarked, d.kind});
+        declarations_.push_back(
+            {text::toUtf8(d.keyword), FlowRole::None, d.typed, d.heads, d.remarked, d.kind});
     }
 }
 

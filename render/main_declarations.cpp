@@ -1,6 +1,7 @@
 // The handlers of the main fragment's declarations: the program set and its variables,
 // subroutines with their parameters and local variables. Every text taken from a line is
 // escaped as it goes into its cell; flag tests and the quoted-value rule see the raw field.
+#include "language/line_keywords.h"
 #include "render/declaration_fields.h"
 #include "render/declaration_remarks.h"
 #include "render/html_blocks.h"
@@ -14,12 +15,7 @@ namespace codelark {
 
 namespace {
 
-// Prefix lengths in bytes; the rest of a line starts at the prefix's final blank.
-constexpr std::size_t kProgramSetPrefix = 8;      // ".程序集 "
-constexpr std::size_t kProgramSetVarPrefix = 12;  // ".程序集变量 "
-constexpr std::size_t kSubroutinePrefix = 8;      // ".子程序 "
-constexpr std::size_t kParameterPrefix = 6;       // ".参数 "
-constexpr std::size_t kLocalVariablePrefix = 10;  // ".局部变量 "
+using language::LineKeyword;
 
 }  // namespace
 
@@ -50,12 +46,17 @@ void IdeRenderer::addOutline(std::string_view kind, const std::string& name) {
     outline_.push_back(outlineEntry_);
 }
 
-void IdeRenderer::onProgramSet() {
-    if (sections_.programSetSeen) {
-        fatal_ = true;
+void IdeRenderer::onProgramSet(std::size_t prefixLength) {
+    if (rescuing()) {
+        beginRescuedProgramSet();
+    } else if (sections_.programSetSeen) {
+        fatal_ = true;  // the environment copies one program set at a time
         return;
     }
-    appendProgramSet(kProgramSetPrefix);
+    appendProgramSet(prefixLength);
+    if (rescuing()) {
+        rescue_.programSetTableOpen = true;
+    }
 }
 
 void IdeRenderer::appendProgramSet(std::size_t prefixLength) {
@@ -84,7 +85,9 @@ void IdeRenderer::appendProgramSet(std::size_t prefixLength) {
 }
 
 void IdeRenderer::onProgramSetVariable() {
-    if (!sections_.programSetSeen) {
+    if (rescuing()) {
+        beginLooseProgramSetVariables();
+    } else if (!sections_.programSetSeen) {
         fatal_ = true;
         return;
     }
@@ -96,7 +99,7 @@ void IdeRenderer::onProgramSetVariable() {
 }
 
 void IdeRenderer::appendProgramSetVariableRow() {
-    const std::size_t n = takeFields(kProgramSetVarPrefix);
+    const std::size_t n = takeFields(language::prefixLength(LineKeyword::programSetVariable));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, array, remark
     setEscapedCell(0, f[0]);
@@ -120,6 +123,9 @@ void IdeRenderer::appendProgramSetVariableRow() {
 }
 
 void IdeRenderer::onSubroutine() {
+    if (rescuing()) {
+        leaveLooseCode();
+    }
     if (sections_.programSetSeen || sections_.programSetVarHeader) {
         mainHtml_.append(html::kTableEndBreak);
     }
@@ -132,12 +138,13 @@ void IdeRenderer::onSubroutine() {
     sections_.subroutineOpen = true;
     mainHtml_.append(html::subroutineHead());
 
-    const std::string_view rest = declarationRest(currentLine(), kSubroutinePrefix);
+    const std::size_t prefix = language::prefixLength(LineKeyword::subroutine);
+    const std::string_view rest = declarationRest(currentLine(), prefix);
     std::string* c = scratch_.cells;  // name, type, public, remark
     if (!text::contains(rest, ",")) {
         setCell(0, html::kNameColourBlank, rest);
     } else {
-        const std::size_t n = takeFields(kSubroutinePrefix);
+        const std::size_t n = takeFields(prefix);
         const auto& f = scratch_.fields;
         setCell(0, html::kNameColourBlank, f[0]);
         if (n == 1) {
@@ -177,7 +184,7 @@ void IdeRenderer::onParameter() {
         mainHtml_.append(html::parameterHeader());
         sections_.parameterHeader = true;
     }
-    const std::size_t n = takeFields(kParameterPrefix);
+    const std::size_t n = takeFields(language::prefixLength(LineKeyword::parameter));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, by reference, optional, array, remark
     setEscapedCell(0, f[0]);
@@ -204,7 +211,13 @@ void IdeRenderer::onParameter() {
 }
 
 void IdeRenderer::onLocalVariable() {
-    if (options_.declarationsOnly || !sections_.subroutineOpen) {
+    if (options_.declarationsOnly) {
+        return;
+    }
+    if (!sections_.subroutineOpen) {
+        if (rescuing()) {
+            onLooseLocalVariable();
+        }
         return;
     }
     if (sections_.parameterHeader) {
@@ -220,7 +233,7 @@ void IdeRenderer::onLocalVariable() {
 }
 
 void IdeRenderer::appendLocalVariableRow(std::string_view line) {
-    const std::size_t n = takeFieldsOf(line, kLocalVariablePrefix);
+    const std::size_t n = takeFieldsOf(line, language::prefixLength(LineKeyword::localVariable));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, static, array, remark
     setEscapedCell(0, f[0]);

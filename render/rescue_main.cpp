@@ -1,14 +1,14 @@
-// The second load's handlers of the main fragment: several program sets, variables without
-// their program set, locals before any subroutine, and code outside subroutines, which the
-// environment copies without its ".子程序 " line when only a few statements are selected.
+// What the second load does in the main fragment beyond the shared handlers: several program
+// sets, variables without their program set, locals before any subroutine, and code outside
+// subroutines, which the environment copies without its ".子程序 " line when only a few
+// statements are selected.
 #include "render/html_blocks.h"
 #include "render/ide_renderer.h"
-#include "text/gb_literal.h"
 #include "text/gb_text.h"
 
 namespace codelark {
 
-void IdeRenderer::onProgramSetRescued(std::size_t prefixLength) {
+void IdeRenderer::beginRescuedProgramSet() {
     placePendingComments(Fragment::main);
     rescue_.pendingLocals.clear();
     // Each program set gets a table of its own, with its own variables header row.
@@ -17,30 +17,23 @@ void IdeRenderer::onProgramSetRescued(std::size_t prefixLength) {
         sections_.subroutineOpen = false;
         sections_.programSetVarHeader = false;
     }
-    appendProgramSet(prefixLength);
-    rescue_.programSetTableOpen = true;
     rescue_.lastFragment = Fragment::main;
 }
 
-void IdeRenderer::onProgramSetVariableRescued() {
+void IdeRenderer::beginLooseProgramSetVariables() {
     placePendingComments(Fragment::main);
     rescue_.pendingLocals.clear();
+    rescue_.lastFragment = Fragment::main;
     if (!rescue_.programSetTableOpen) {
         // Variables copied without their program set row get a table of their own.
         separateMainBlock();
         mainHtml_.append(html::kGridTableOpen);
-        mainHtml_.append(html::programSetVariableHeader());
-        sections_.programSetVarHeader = true;
+        sections_.programSetVarHeader = false;
         rescue_.programSetTableOpen = true;
-    } else if (!sections_.programSetVarHeader) {
-        mainHtml_.append(html::programSetVariableHeader());
-        sections_.programSetVarHeader = true;
     }
-    appendProgramSetVariableRow();
-    rescue_.lastFragment = Fragment::main;
 }
 
-void IdeRenderer::onSubroutineRescued() {
+void IdeRenderer::leaveLooseCode() {
     placePendingComments(Fragment::main);
     rescue_.pendingLocals.clear();
     if (rescue_.looseCode) {
@@ -52,18 +45,10 @@ void IdeRenderer::onSubroutineRescued() {
         rescue_.looseCode = false;
     }
     rescue_.programSetTableOpen = false;
-    onSubroutine();
     rescue_.lastFragment = Fragment::main;
 }
 
-void IdeRenderer::onLocalVariableRescued() {
-    if (options_.declarationsOnly) {
-        return;
-    }
-    if (sections_.subroutineOpen) {
-        onLocalVariable();
-        return;
-    }
+void IdeRenderer::onLooseLocalVariable() {
     if (!rescue_.looseCode) {
         // Shown with the code outside subroutines that follows, if any does.
         rescue_.pendingLocals.push_back(currentLine());
@@ -81,38 +66,15 @@ void IdeRenderer::onLocalVariableRescued() {
     appendLocalVariableRow(currentLine());
 }
 
-void IdeRenderer::onStatementRescued() {
-    if (options_.declarationsOnly) {
-        return;
+bool IdeRenderer::holdLooseComment(std::string_view line) {
+    // Comments before code outside subroutines wait: they are nearly always the heading of what
+    // follows them.
+    const std::string_view trimmed = text::trimBlanksLeft(line);
+    if (!rescue_.looseCode && (text::startsWith(trimmed, "'") || text::startsWith(trimmed, ".'"))) {
+        rescue_.pendingComments.push_back(line);
+        return true;
     }
-    const std::string_view line = currentLine();
-    if (text::startsWith(line, GB(".版本"))) {
-        return;
-    }
-    if (text::startsWith(line, GB(".支持库 "))) {
-        onLibraryLine(line);
-        return;
-    }
-    if (!sections_.codeOpen) {
-        if (!sections_.subroutineOpen) {
-            const std::string_view trimmed = text::trimBlanksLeft(line);
-            if (!rescue_.looseCode &&
-                (text::startsWith(trimmed, "'") || text::startsWith(trimmed, ".'"))) {
-                rescue_.pendingComments.push_back(line);
-                return;
-            }
-            openLooseCode();
-        } else {
-            mainHtml_.append(html::kTableEnd);
-            mainHtml_.append(html::codeTableHead());
-            sections_.codeOpen = true;
-            sections_.localsOpen = false;
-        }
-    }
-    // A dotted line without a flow keyword (a call on a lost object, an indented declaration)
-    // is shown as the statement it is.
-    statementRow_.append(line, flowKeywords_, mainHtml_,
-                         StatementRow::DotLineWithoutKeyword::plainStatement);
+    return false;
 }
 
 void IdeRenderer::openLooseCode() {

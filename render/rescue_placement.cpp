@@ -76,6 +76,9 @@ void IdeRenderer::separateMainBlock() {
 }
 
 void IdeRenderer::enterFragment(Fragment fragment) {
+    if (!rescuing()) {
+        return;  // the first load gives each fragment its declarations alone
+    }
     // A declaration of another fragment ends the code outside subroutines.
     if (rescue_.looseCode && !sections_.subroutineOpen &&
         (sections_.codeOpen || sections_.localsOpen)) {

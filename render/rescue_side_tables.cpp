@@ -1,5 +1,6 @@
-// The second load's handlers of the tables after the main fragment: members and DLL parameters
-// copied without their owner row, global variables, and image and sound resources.
+// The second load's handlers of the tables that only it shows after the main fragment: global
+// variables, and image and sound resources.
+#include "language/line_keywords.h"
 #include "render/declaration_fields.h"
 #include "render/declaration_remarks.h"
 #include "render/html_blocks.h"
@@ -13,9 +14,6 @@ namespace codelark {
 
 namespace {
 
-constexpr std::size_t kGlobalVariablePrefix = 10;  // ".全局变量 "
-constexpr std::size_t kResourcePrefix = 6;         // ".图片 " and ".声音 "
-
 // The exporter writes where a resource was saved as a quoted second field; the path may hold
 // commas, so the field goes before the line is split: `name, " ' saved to …", public, remark`.
 void removeSavedToNote(std::string& rest) {
@@ -27,32 +25,13 @@ void removeSavedToNote(std::string& rest) {
 
 }  // namespace
 
-void IdeRenderer::onMemberRescued() {
-    if (!sections_.dataTypeOpen) {
-        // No placeholder owner row: nothing says the type is missing, the copy was partial.
-        dataTypesHtml_.append(html::kGridTableOpen);
-        dataTypesHtml_.append(html::memberHeader());
-        sections_.dataTypeOpen = true;
-    }
-    appendMemberRow();
-}
-
-void IdeRenderer::onDllParameterRescued() {
-    if (!sections_.dllOpen) {
-        dllHtml_.append(html::kGridTableOpen);
-        dllHtml_.append(html::dllParameterHeader());
-        sections_.dllOpen = true;
-    }
-    appendDllParameterRow();
-}
-
 void IdeRenderer::onGlobalVariable() {
     if (!rescue_.globalsOpen) {
         globalsHtml_.append(html::globalsHead());
         rescue_.globalsOpen = true;
     }
     // Written name, type, public, array, remark; shown with the array before the public flag.
-    const std::size_t n = takeFields(kGlobalVariablePrefix);
+    const std::size_t n = takeFields(language::prefixLength(language::LineKeyword::globalVariable));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, array, public, remark
     setEscapedCell(0, f[0]);
@@ -74,9 +53,10 @@ void IdeRenderer::onGlobalVariable() {
     appendRow(globalsHtml_, kRowOpen, {c[0], c[1], c[2], c[3], c[4]});
 }
 
-void IdeRenderer::onResource(std::string& out, bool& tableOpen, const std::string& head) {
+void IdeRenderer::onResource(std::size_t prefixLength, std::string& out, bool& tableOpen,
+                             const std::string& head) {
     const std::string_view line = currentLine();
-    resourceRest_.assign(line.substr(std::min(line.size(), kResourcePrefix - 1)));
+    resourceRest_.assign(line.substr(std::min(line.size(), prefixLength - 1)));
     removeSavedToNote(resourceRest_);
     if (!tableOpen) {
         out.append(head);

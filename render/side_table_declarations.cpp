@@ -1,5 +1,6 @@
 // The handlers of the declarations with tables of their own after the main fragment: data
 // types with their members, constants, and DLL commands with their parameters.
+#include "language/line_keywords.h"
 #include "render/declaration_fields.h"
 #include "render/declaration_remarks.h"
 #include "render/html_blocks.h"
@@ -13,11 +14,7 @@ namespace codelark {
 
 namespace {
 
-constexpr std::size_t kDataTypePrefix = 10;      // ".数据类型 "
-constexpr std::size_t kMemberPrefix = 10;        // "    .成员 "
-constexpr std::size_t kConstantPrefix = 6;       // ".常量 "
-constexpr std::size_t kDllCommandPrefix = 9;     // ".DLL命令 "
-constexpr std::size_t kDllParameterPrefix = 10;  // "    .参数 "
+using language::LineKeyword;
 
 }  // namespace
 
@@ -30,7 +27,7 @@ void IdeRenderer::onDataType() {
     dataTypesHtml_.append(html::dataTypeHead());
     sections_.dataTypeOpen = true;
 
-    const std::size_t n = takeFields(kDataTypePrefix);
+    const std::size_t n = takeFields(language::prefixLength(LineKeyword::dataType));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, public, remark
     setEscapedCell(0, f[0]);
@@ -54,15 +51,17 @@ void IdeRenderer::onDataType() {
 
 void IdeRenderer::onMember() {
     if (!sections_.dataTypeOpen) {
-        fatal_ = true;
-        return;
+        if (!rescuing()) {
+            fatal_ = true;  // the environment copies members with their data type
+            return;
+        }
+        // No placeholder owner row: nothing says the type is missing, the copy was partial.
+        dataTypesHtml_.append(html::kGridTableOpen);
+        dataTypesHtml_.append(html::memberHeader());
+        sections_.dataTypeOpen = true;
     }
-    appendMemberRow();
-}
-
-void IdeRenderer::appendMemberRow() {
     sections_.memberSeen = true;
-    const std::size_t n = takeFields(kMemberPrefix);
+    const std::size_t n = takeFields(language::prefixLength(LineKeyword::member));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, by address, array, remark
     setEscapedCell(0, f[0]);
@@ -96,7 +95,7 @@ void IdeRenderer::onConstant() {
         constantsHtml_.append(html::constantsHead());
         sections_.constantsOpen = true;
     }
-    const std::size_t n = takeFields(kConstantPrefix);
+    const std::size_t n = takeFields(language::prefixLength(LineKeyword::constant));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, value, public, remark
     setEscapedCell(0, f[0]);
@@ -123,7 +122,7 @@ void IdeRenderer::onDllCommand() {
     }
     sections_.dllOpen = true;
 
-    const std::size_t n = takeFields(kDllCommandPrefix);
+    const std::size_t n = takeFields(language::prefixLength(LineKeyword::dllCommand));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, file, command, public, remark
     setCell(0, html::kNameColour, f[0]);
@@ -171,14 +170,15 @@ void IdeRenderer::onDllCommand() {
 
 void IdeRenderer::onDllParameter() {
     if (!sections_.dllOpen) {
-        fatal_ = true;
-        return;
+        if (!rescuing()) {
+            fatal_ = true;  // the environment copies parameters with their DLL command
+            return;
+        }
+        dllHtml_.append(html::kGridTableOpen);
+        dllHtml_.append(html::dllParameterHeader());
+        sections_.dllOpen = true;
     }
-    appendDllParameterRow();
-}
-
-void IdeRenderer::appendDllParameterRow() {
-    const std::size_t n = takeFields(kDllParameterPrefix);
+    const std::size_t n = takeFields(language::prefixLength(LineKeyword::dllParameter));
     const auto& f = scratch_.fields;
     std::string* c = scratch_.cells;  // name, type, by address, array, remark
     setEscapedCell(0, f[0]);

@@ -1,50 +1,57 @@
 // The handlers of statement lines (with the ".版本" and ".支持库 " lines among them) and of
 // lines of blanks.
+#include "language/line_keywords.h"
 #include "render/declaration_fields.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
 #include "render/ide_renderer.h"
-#include "text/gb_literal.h"
 #include "text/gb_text.h"
 
 namespace codelark {
-
-namespace {
-
-constexpr std::size_t kLibraryPrefix = 8;  // ".支持库 "
-
-}  // namespace
 
 void IdeRenderer::onStatement() {
     if (options_.declarationsOnly) {
         return;
     }
     const std::string_view line = currentLine();
-    if (text::startsWith(line, GB(".版本"))) {
+    if (text::startsWith(line, language::versionKeyword())) {
         return;
     }
-    if (text::startsWith(line, GB(".支持库 "))) {
+    if (text::startsWith(line, language::libraryPrefix())) {
         onLibraryLine(line);
         return;
     }
     if (!sections_.codeOpen) {
         if (!sections_.subroutineOpen) {
-            fatal_ = true;  // statements must follow a ".子程序 " line
-            return;
+            if (!rescuing()) {
+                fatal_ = true;  // statements must follow a ".子程序 " line
+                return;
+            }
+            if (holdLooseComment(line)) {
+                return;
+            }
+            openLooseCode();
+        } else {
+            // Closes whichever table is open: the local variables', else the subroutine's.
+            mainHtml_.append(html::kTableEnd);
+            mainHtml_.append(html::codeTableHead());
+            sections_.codeOpen = true;
+            sections_.localsOpen = false;
         }
-        // Closes whichever table is open: the local variables', else the subroutine's.
-        mainHtml_.append(html::kTableEnd);
-        mainHtml_.append(html::codeTableHead());
-        sections_.codeOpen = true;
-        sections_.localsOpen = false;
     }
-    if (!statementRow_.append(line, flowKeywords_, mainHtml_)) {
-        fatal_ = true;  // a line that begins with "." must hold a flow keyword
+    // The environment's copy holds a flow keyword on every line that begins with "."; the second
+    // load shows a dotted line without one (a call on a lost object, an indented declaration)
+    // as the statement it is.
+    const auto withoutKeyword = rescuing() ? StatementRow::DotLineWithoutKeyword::plainStatement
+                                           : StatementRow::DotLineWithoutKeyword::refused;
+    if (!statementRow_.append(line, flowKeywords_, mainHtml_, withoutKeyword)) {
+        fatal_ = true;
     }
 }
 
 void IdeRenderer::onLibraryLine(std::string_view line) {
-    const std::string_view name = text::trimBlanks(declarationRest(line, kLibraryPrefix));
+    const std::string_view name =
+        text::trimBlanks(declarationRest(line, language::libraryPrefix().size()));
     libraryRowsHtml_.append(html::kLibraryRowOpen);
     appendHtmlEscaped(libraryRowsHtml_, name);
     const auto known = libraryNames_.find(std::string(name));

@@ -14,7 +14,7 @@ if ! command -v "$compiler" >/dev/null 2>&1; then
 fi
 
 qt_free=(text library regex search render editing clipboard dialogs app/commands app/layout app/startup cli)
-for folder in app/core display folder sync quickfind index; do
+for folder in app/core display folder sync quickfind index language; do
     [[ -d $folder ]] && qt_free+=("$folder")
 done
 # A POSIX platform file is for POSIX systems alone; its Windows twin is compiled instead.

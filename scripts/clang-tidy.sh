@@ -20,7 +20,7 @@ fi
 
 folders=("$@")
 if ((${#folders[@]} == 0)); then
-    folders=(text library regex search index render display editing clipboard sync dialogs
+    folders=(text language library regex search index render display editing clipboard sync dialogs
         clipboard/widgets dialogs/widgets search/widgets app/commands app/layout app/startup cli)
 fi
 files="^$root/($(IFS='|'; echo "${folders[*]}"))/[^/]*\\.cpp\$"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "clipboard/declaration_parser.h"
+#include "language/declaration_parser.h"
 #include "library/node_identity.h"
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
@@ -414,9 +414,8 @@ private:
             return;
         }
         if (!directory && entry.code) {
-            const clipboard::Declaration declaration =
-                clipboard::parseDeclaration(*entry.code, true);
-            node.content.kind = declaration.found ? declaration.kind : kProgramSet;
+            const language::Declaration declaration = language::parseDeclaration(*entry.code, true);
+            node.content.kind = declaration.found ? nodeKindOf(*declaration.kind) : kProgramSet;
         }
         children.push_back(id);
         scan_->untracked.push_back(path);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "clipboard/declaration_parser.h"
 #include "clipboard/split_text.h"
+#include "language/declaration_parser.h"
 #include "library/node_kind.h"
 #include "sync/folder_files.h"
 #include "sync/folder_sync.h"
@@ -139,8 +139,8 @@ private:
     }
 
     void addFile(TreeNode* folder, const std::string& name, const std::string& text) {
-        const clipboard::Declaration first = reader_.read(text, true);
-        const int fileKind = first.found ? first.kind : kProgramSet;
+        const language::Declaration first = reader_.read(text, true);
+        const int fileKind = first.found ? nodeKindOf(*first.kind) : kProgramSet;
         if (!split_) {
             add(folder, name, fileKind, text);
             return;
@@ -155,7 +155,7 @@ private:
         TreeNode* fileNode = add(folder, name, kFolder, pieces.front());
         for (std::size_t i = 1; i < pieces.size(); ++i) {
             std::string code = info.separator + pieces[i];
-            const clipboard::Declaration declaration = reader_.read(code, false);
+            const language::Declaration declaration = reader_.read(code, false);
             const std::string pieceName = declaration.found && !declaration.name.empty()
                                               ? declaration.name
                                               : name + text::fromInteger(static_cast<int>(i));
@@ -168,7 +168,7 @@ private:
     const ImportProgress& progress_;
     int total_;
     SourceImportResult& result_;
-    clipboard::DeclarationReader reader_;
+    language::DeclarationReader reader_;
 };
 
 }  // namespace

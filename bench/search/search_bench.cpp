@@ -18,8 +18,8 @@
 #include "bench/search/grep_anchor.h"
 #include "bench/search/search_library.h"
 #include "bench/support/library_size.h"
-#include "clipboard/declaration_parser.h"
 #include "clipboard/split_text.h"
+#include "language/declaration_parser.h"
 #include "library/code_library.h"
 #include "search/run_search.h"
 #include "search/search_hit.h"
@@ -130,7 +130,7 @@ void BM_ParseDeclaration_10MB(benchmark::State& state) {
         text += generator.code();
     }
     for (auto _ : state) {
-        const clipboard::Declaration d = clipboard::parseDeclaration(text, true);
+        const language::Declaration d = language::parseDeclaration(text, true);
         if (!d.found) {
             state.SkipWithError("no declaration");
         }

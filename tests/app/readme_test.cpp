@@ -15,8 +15,8 @@
 #include "app/commands/menu_table.h"
 #include "app/commands/tool_bar_table.h"
 #include "app/startup/program_paths.h"
-#include "clipboard/declaration_parser.h"
 #include "index/index_file.h"
+#include "language/declaration_parser.h"
 #include "library/node_kind.h"
 #include "library/startup_backup.h"
 #include "sync/sync_base.h"
@@ -152,8 +152,10 @@ TEST(Readme, KindsAreTheKindsThePasteGivesEachDeclaration) {
     std::map<int, std::string> declarationOf;
     for (const char* keyword : {"程序集", "子程序", "DLL命令", "常量", "数据类型"}) {
         const std::string declaration = std::string(".") + keyword;
-        const int kind =
-            clipboard::parseDeclaration(text::fromUtf8(declaration + " 名称\r\n"), true).kind;
+        const language::Declaration read =
+            language::parseDeclaration(text::fromUtf8(declaration + " 名称\r\n"), true);
+        ASSERT_TRUE(read.found && read.kind) << declaration;
+        const int kind = nodeKindOf(*read.kind);
         ASSERT_TRUE(isValidNodeKind(kind)) << declaration;
         declarationOf[kind] = "`" + declaration + "`";
     }

@@ -1,8 +1,8 @@
 #include "tests/render/reference_renderer.h"
 
+#include "language/language_tables.h"
 #include "render/html_blocks.h"
 #include "render/html_escape.h"
-#include "render/render_tables.h"
 #include "tests/support/gb.h"
 #include "text/gb_text.h"
 
@@ -68,7 +68,7 @@ std::string quoted(const std::string& field) {
 }  // namespace
 
 ReferenceRenderer::ReferenceRenderer()
-    : flowKeywords(makeFlowKeywords()), libraryTable(makeLibraryTable()) {}
+    : flowKeywords(language::makeFlowKeywords()), libraryTable(language::makeLibraryTable()) {}
 
 void ReferenceRenderer::loadSource(std::string_view sourceText, const RenderOptions& opts) {
     sourceBoxText =

@@ -1,9 +1,9 @@
-#include "render/render_tables.h"
+#include "language/language_tables.h"
 
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 
-namespace codelark {
+namespace codelark::language {
 
 std::vector<std::string> makeFlowKeywords() {
     const std::string& joined =
@@ -108,4 +108,4 @@ std::vector<std::string> makeLibraryTable() {
     return text::split(joined, "|");
 }
 
-}  // namespace codelark
+}  // namespace codelark::language
