@@ -3,6 +3,7 @@
 // and the blocks around the fragments. Pieces holding Chinese text are converted once.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,6 @@ namespace codelark::html {
 
 #define CODELARK_GRID \
     "border=0 cellpadding=4 cellspacing=1 bgcolor=#999999 style='font-size: 9pt;color: #000000;'"
-#define CODELARK_GREEN_HEAD "<tr style='background-color:" CODELARK_PAGE_GREEN_HEAD ";'>"
 
 // Colours that open a cell's text; each is closed by kFontEnd.
 inline constexpr std::string_view kFontEnd = "</font>";
@@ -43,82 +43,39 @@ inline constexpr std::string_view kTableEnd = "</table>";
 inline constexpr std::string_view kTableEndBreak = "</table><br />";
 inline constexpr std::string_view kBreak = "<br />";
 
-inline const std::string& programSetHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#F0F0F0;'><td>程序集名</td>"
-              "<td>保留</td><td>保留</td><td>备注</td></tr>");
-}
-inline const std::string& programSetVariableHeader() {
-    return GB(
-        "<tr style='background-color:#F0F0F0;'><td>变量名</td><td>类型</td><td>数组</td>"
-        "<td>备注</td></tr>");
-}
-inline const std::string& subroutineHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#E6EDE4;'><td>子程序名</td>"
-              "<td>返回值类型</td><td>公开</td><td colspan=3>备注</td></tr>");
-}
-inline const std::string& parameterHeader() {
-    return GB(CODELARK_GREEN_HEAD
-              "<td>参数名</td><td>类型</td><td>参考</td><td>可空</td>"
-              "<td>数组</td><td>备注</td></tr>");
-}
+/// One cell of a table's header row: its text (UTF-8 in the source) and how many columns it
+/// spans.
+struct HeadCell {
+    std::string_view text;
+    int span = 1;
+};
+
+/// A header row of the grid: `background` behind the cells' texts, as GB18030.
+std::string headerRow(std::string_view background, std::initializer_list<HeadCell> cells);
+/// A grid table opened with its header row.
+std::string gridTableHead(std::string_view background, std::initializer_list<HeadCell> cells);
+
+// The heads and header rows of the declaration tables, each built once.
+const std::string& programSetHead();
+const std::string& programSetVariableHeader();
+const std::string& subroutineHead();
+const std::string& parameterHeader();
 inline constexpr std::string_view kLocalsSpacer =
     "<table border=0><tr><td height=3></td></tr></table>";
-inline const std::string& localsHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#D9E3F0;'><td>变量名</td>"
-              "<td>类型</td><td>静态</td><td>数组</td><td>备注</td></tr>");
-}
-inline const std::string& dataTypeHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#E6EDE4;'><td>数据类型名</td>"
-              "<td>公开</td><td colspan=3>备注</td></tr>");
-}
-inline const std::string& memberHeader() {
-    return GB(CODELARK_GREEN_HEAD
-              "<td>成员名</td><td>类型</td><td>传址</td><td>数组</td>"
-              "<td>备注</td></tr>");
-}
-inline const std::string& constantsHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#E6EDE4;'><td>常量名称</td>"
-              "<td>常量值</td><td>公开</td><td>备注</td></tr>");
-}
-inline const std::string& dllHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#E6EDE4;'><td>DLL命令名</td>"
-              "<td>返回值数据类型</td><td>公开</td><td colspan=3>备注</td></tr>");
-}
-inline const std::string& dllFileHeader() {
-    return GB(CODELARK_GREEN_HEAD "<td colspan=5>DLL库文件名</td></tr>");
-}
-inline const std::string& dllCommandHeader() {
-    return GB(CODELARK_GREEN_HEAD "<td colspan=5>在DLL库中对应命令名</td></tr>");
-}
-inline const std::string& dllParameterHeader() {
-    return GB(CODELARK_GREEN_HEAD
-              "<td>参数名</td><td>类型</td><td>传址</td><td>数组</td>"
-              "<td>备注</td></tr>");
-}
+const std::string& localsHead();
+const std::string& dataTypeHead();
+const std::string& memberHeader();
+const std::string& constantsHead();
+const std::string& dllHead();
+const std::string& dllFileHeader();
+const std::string& dllCommandHeader();
+const std::string& dllParameterHeader();
 
 /// The bordered grid alone, for the tables whose owner row the source does not hold.
 inline constexpr std::string_view kGridTableOpen = "<table " CODELARK_GRID ">";
-inline const std::string& globalsHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#E6EDE4;'><td>全局变量名</td>"
-              "<td>类型</td><td>数组</td><td>公开</td><td>备注</td></tr>");
-}
-inline const std::string& imagesHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#E6EDE4;'><td>图片或图片组名称</td>"
-              "<td>内容</td><td>公开</td><td>备注</td></tr>");
-}
-inline const std::string& soundsHead() {
-    return GB("<table " CODELARK_GRID
-              "><tr style='background-color:#E6EDE4;'><td>声音名称</td>"
-              "<td>内容</td><td>公开</td><td>备注</td></tr>");
-}
+const std::string& globalsHead();
+const std::string& imagesHead();
+const std::string& soundsHead();
 
 inline const std::string& codeTableHead() {
     return GB(
@@ -183,7 +140,6 @@ inline std::string controlByteBlock(std::size_t lineNo) {
               "请在易语言IDE中打开程序，选中代码复制后再粘贴。</td></tr></table><br />");
 }
 
-#undef CODELARK_GREEN_HEAD
 #undef CODELARK_GRID
 
 }  // namespace codelark::html
