@@ -40,7 +40,6 @@ const GoldenCase kCases[] = {
 
 std::string render(IdeRenderer& renderer, const GoldenCase& c, const std::string& source) {
     renderer.loadSource(source, RenderOptions{c.declarationsOnly});
-    std::vector<OutlineEntry> outline;
     return renderer.renderPage({.credit = c.credit, .sourceBox = c.sourceBox});
 }
 
@@ -56,7 +55,6 @@ TEST_P(GoldenPage, MatchesTheReviewedPage) {
         // Drafts for review come from the literal renderer, never from the one under test.
         ReferenceRenderer reference;
         reference.loadSource(source, RenderOptions{c.declarationsOnly});
-        std::vector<OutlineEntry> outline;
         std::ofstream(pagePath, std::ios::binary) << withReadingBreaks(
             utf8(reference.renderPage({.credit = c.credit, .sourceBox = c.sourceBox})));
     }
@@ -71,7 +69,6 @@ TEST_P(GoldenPage, MatchesTheReviewedPage) {
     // A page without the fatal-error block is the page of the second load's caller too; a
     // fatal one is rendered again, without it.
     renderer.loadAnySource(source, RenderOptions{c.declarationsOnly});
-    std::vector<OutlineEntry> outline;
     const std::string anyPage = renderer.renderPage({.credit = c.credit, .sourceBox = c.sourceBox});
     if (page.starts_with(html::fatalBlock())) {
         EXPECT_EQ(anyPage.find(html::fatalBlock()), std::string::npos);

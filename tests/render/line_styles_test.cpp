@@ -152,7 +152,6 @@ TEST(LineStyles, RemarksAreWhatThePageShowsAsRemarks) {
     }
     IdeRenderer renderer;
     renderer.loadSource(gbSource, RenderOptions{});
-    std::vector<OutlineEntry> outline;
     const std::string page =
         text::toUtf8(renderer.renderPage({.credit = false, .sourceBox = false}));
 

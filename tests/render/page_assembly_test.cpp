@@ -50,7 +50,6 @@ TEST(PageAssembly, FragmentsInPageOrder) {
     IdeRenderer renderer;
     renderer.loadSource(
         source({".支持库 spec", ".常量 丙", ".DLL命令 乙", ".数据类型 甲", ".子程序 丁", "a"}));
-    std::vector<OutlineEntry> outline;
     const std::string page = renderer.renderPage({.credit = true, .sourceBox = true});
     std::size_t at = 0;
     for (const std::string& piece :
@@ -66,7 +65,6 @@ TEST(PageAssembly, FragmentsInPageOrder) {
 TEST(PageAssembly, CreditBlockWithoutSourceBox) {
     IdeRenderer renderer;
     renderer.loadSource(source({".常量 甲"}));
-    std::vector<OutlineEntry> outline;
     const std::string page = renderer.renderPage({.credit = true, .sourceBox = false});
     EXPECT_TRUE(page.ends_with(std::string("</table>") + html::creditBlock()));
 }
@@ -75,7 +73,6 @@ TEST(PageAssembly, RenderingTwiceGivesTheSamePage) {
     // The fatal load leaves the constants table open; the first page closes it once.
     IdeRenderer renderer;
     renderer.loadSource(source({".常量 甲", ".程序集变量 乙"}));
-    std::vector<OutlineEntry> outline;
     const std::string first = renderer.renderPage({.credit = true, .sourceBox = true});
     EXPECT_EQ(renderer.renderPage({.credit = true, .sourceBox = true}), first);
     EXPECT_TRUE(first.ends_with("</td></tr></table>"));
@@ -130,7 +127,6 @@ TEST(PageAssembly, OutlineListsDeclarationsInSourceOrder) {
 TEST(PageAssembly, EachLoadStartsFromScratch) {
     IdeRenderer renderer;
     renderer.loadSource(source({".程序集 甲", ".支持库 spec", ".子程序 乙", "a", ".x"}));
-    std::vector<OutlineEntry> outline;
     renderer.renderPage({.credit = false, .sourceBox = true});
     const std::string text = source({".程序集 丙", ".常量 丁"});
     EXPECT_EQ(renderer.renderForView(text), IdeRenderer().renderForView(text));
@@ -140,7 +136,6 @@ TEST(PageAssembly, ACopyOfTheRendererStandsAlone) {
     auto original = std::make_unique<IdeRenderer>();
     original->loadSource(source({".子程序 甲", "“a”“a”", ".常量 乙"}));
     IdeRenderer copy = *original;
-    std::vector<OutlineEntry> outline;
     const std::string page = original->renderPage({.credit = false, .sourceBox = true});
     original.reset();
     EXPECT_EQ(copy.renderPage({.credit = false, .sourceBox = true}), page);

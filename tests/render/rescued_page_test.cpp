@@ -1,6 +1,7 @@
 // Texts that the IDE's own rules can only show as the fatal-error block, each with the page the
 // second load gives, reviewed by hand in tests/data/render/rescued. With CODELARK_WRITE_GOLDEN
-// set the pages are written there for review instead.
+// set the pages are written there as drafts for review and every case fails, so that a run that
+// wrote them never passes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -144,14 +145,17 @@ TEST_P(RescuedPage, MatchesTheReviewedPage) {
     const RescuedCase& c = GetParam();
     IdeRenderer renderer;
     renderer.loadSource(c.text, RenderOptions{c.declarationsOnly});
-    std::vector<OutlineEntry> outline;
     const std::string strict = renderer.renderPage({.credit = false, .sourceBox = c.sourceBox});
     renderer.loadAnySource(c.text, RenderOptions{c.declarationsOnly});
     const std::string page = renderer.renderPage({.credit = false, .sourceBox = c.sourceBox});
 
     const std::string pagePath = renderDataPath(std::string("rescued/") + c.name + ".html");
     if (std::getenv("CODELARK_WRITE_GOLDEN") != nullptr) {
+        // No second renderer knows the second load's rules, so a page written here is only a
+        // draft of the renderer under test: it is checked by reading it, never by this run.
         std::ofstream(pagePath, std::ios::binary) << withReadingBreaks(utf8(page));
+        FAIL() << pagePath << " written as a draft: review it, then run again without "
+               << "CODELARK_WRITE_GOLDEN";
     }
     const std::string expected = gb(withoutReadingBreaks(readFileBytes(pagePath)));
     EXPECT_EQ(withReadingBreaks(utf8(page)), withReadingBreaks(utf8(expected)));

@@ -104,7 +104,6 @@ TEST(Robustness, GeneratedSourcesHoldNoMarkers) {
         SourceGenerator generator(seed);
         const std::string text = generator.source(20);
         renderer.loadSource(text);
-        std::vector<OutlineEntry> outline;
         const std::string page = renderer.renderPage({.credit = false, .sourceBox = false});
         ASSERT_EQ(page.find("###"), std::string::npos) << utf8(text);
     }

@@ -33,7 +33,6 @@ void expectSamePage(const std::string& text, bool strict, bool declarationsOnly,
             renderer->loadAnySource(text, RenderOptions{declarationsOnly});
         }
     }
-    std::vector<OutlineEntry> outline;
     const std::string page = whole.renderPage({.credit = credit, .sourceBox = sourceBox});
     std::string joined;
     std::string converted;

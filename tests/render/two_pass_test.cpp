@@ -30,7 +30,6 @@ Pages pagesOf(IdeRenderer& renderer, const std::string& text, bool declarationsO
     if (pages.strict.find(html::fatalBlock()) == std::string::npos) {
         EXPECT_EQ(outline.size(), strictOutline.size());
     }
-    std::vector<OutlineEntry> ignored;
     EXPECT_EQ(renderer.renderPage({.credit = credit, .sourceBox = sourceBox}), pages.any);
     return pages;
 }
