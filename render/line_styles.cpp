@@ -6,6 +6,7 @@
 
 #include "language/language_tables.h"
 #include "language/line_keywords.h"
+#include "language/name_rules.h"
 #include "text/gb_text.h"  // toUtf8: the tables are GB18030
 
 namespace codelark {
@@ -27,24 +28,15 @@ constexpr std::array<FlowRole, 17> kFlowRoles = {
     FlowRole::Ends,                            // 判断结束
 };
 
-constexpr std::string_view kFullWidthBlank = "\xE3\x80\x80";
-constexpr std::string_view kOpenQuote = "\xE2\x80\x9C";   // “
-constexpr std::string_view kCloseQuote = "\xE2\x80\x9D";  // ”
-constexpr std::array<std::string_view, 13> kOperators = {
-    "\xEF\xBC\x9D", "\xE2\x89\xA0", "\xEF\xBC\x9E", "\xEF\xBC\x9C", "\xE2\x89\xA5",
-    "\xE2\x89\xA4", "\xE2\x89\x88", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xC3\x97",
-    "\xC3\xB7",     "\xEF\xBC\xBC", "\xEF\xBC\x85",  // ＝ ≠ ＞ ＜ ≥ ≤ ≈ ＋ － × ÷ ＼ ％
-};
+using language::utf8::blankAt;
+using language::utf8::isNameCharAt;
+using language::utf8::kCloseQuote;
+using language::utf8::kFullWidthBlank;
+using language::utf8::kOpenQuote;
+using language::utf8::operatorAt;
 
 bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
-}
-
-std::size_t blankAt(std::string_view s, std::size_t i) {
-    if (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
-        return 1;
-    }
-    return startsWith(s.substr(i), kFullWidthBlank) ? kFullWidthBlank.size() : 0;
 }
 
 std::size_t blanksFrom(std::string_view s, std::size_t i) {
@@ -60,26 +52,6 @@ std::size_t charLengthAt(std::string_view s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
     const std::size_t n = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     return i + n <= s.size() ? n : 1;
-}
-
-std::size_t operatorAt(std::string_view s, std::size_t i) {
-    for (const std::string_view op : kOperators) {
-        if (startsWith(s.substr(i), op)) {
-            return op.size();
-        }
-    }
-    return 0;
-}
-
-// Letters, digits, '_' and Chinese: what names are made of.
-bool isNameByte(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-        return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-               b == '_';
-    }
-    return blankAt(s, i) == 0 && operatorAt(s, i) == 0 && !startsWith(s.substr(i), kOpenQuote) &&
-           !startsWith(s.substr(i), kCloseQuote);
 }
 
 void add(std::vector<StyleRun>& runs, std::size_t length, LineStyle style) {
@@ -124,11 +96,11 @@ void styleStatement(std::string_view s, std::vector<StyleRun>& runs) {
             i += op;
             continue;
         }
-        if (isNameByte(s, i)) {
+        if (isNameCharAt(s, i)) {
             // A name, or a number when it starts with a digit.
             const bool number = c >= '0' && c <= '9';
             std::size_t end = i;
-            while (end < s.size() && (isNameByte(s, end) || (number && s[end] == '.'))) {
+            while (end < s.size() && (isNameCharAt(s, end) || (number && s[end] == '.'))) {
                 end += charLengthAt(s, end);
             }
             add(runs, end - i, number ? LineStyle::Number : LineStyle::Text);
