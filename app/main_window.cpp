@@ -64,11 +64,7 @@ void MainWindow::buildWidgets() {
 
     treeModel_ = new TreeItemModel(session_->tree(), *images_, this);
     treeModel_->setLabelEditedHandler([this](int item, const std::string& text) {
-        if (session_->treeEvents().labelEdited) {
-            session_->treeEvents().labelEdited(item, text);
-        } else {
-            session_->tree().setText(item, text);
-        }
+        session_->runCommand(CommandId::RenameNode, {.item = item, .text = text});
     });
     tree_ = new CodeTreeView(session_->tree(), *treeModel_, this);
     tree_->setObjectName(QStringLiteral("树型框"));
@@ -136,7 +132,13 @@ void MainWindow::buildWidgets() {
     attachDialogWidgets(seams);
 
     // Ctrl+P wherever the focus is in the window, the code view included.
-    quickFind_ = new QuickFindBox(*session_, *images_, tree_, this);
+    quickFind_ = new QuickFindBox(
+        {.library = session_->library(), .searchIndex = session_->searchIndex()},
+        {.takeOverIndexBuild = [this] { return session_->takeOverIndexBuild(); },
+         .isClosed = [this] { return session_->isClosed(); },
+         .runCommand = [this](CommandId command,
+                              const CommandInput& input) { session_->runCommand(command, input); }},
+        *images_, tree_, this);
     auto* quickFindKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     quickFindKey->setContext(Qt::WindowShortcut);
     connect(quickFindKey, &QShortcut::activated, quickFind_, &QuickFindBox::open);

@@ -1,6 +1,7 @@
 #include "app/quick_find_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,9 +14,7 @@
 
 #include "app/quick_find_delegate.h"
 #include "app/quick_find_model.h"
-#include "app/startup/app_session.h"
 #include "dialogs/widgets/qt_text.h"
-#include "index/quick_find_choice.h"
 #include "text/gb_literal.h"
 
 namespace codelark::app {
@@ -29,9 +28,9 @@ constexpr int kBuildPollMs = 500;
 
 }  // namespace
 
-QuickFindBox::QuickFindBox(AppSession& session, const ImageList& images, QWidget* over,
-                           QWidget* parent)
-    : QFrame(parent), session_(session), over_(over) {
+QuickFindBox::QuickFindBox(QuickFindSources sources, QuickFindHooks hooks, const ImageList& images,
+                           QWidget* over, QWidget* parent)
+    : QFrame(parent), sources_(sources), hooks_(std::move(hooks)), over_(over) {
     setObjectName(QStringLiteral("快速查找"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -42,7 +41,7 @@ QuickFindBox::QuickFindBox(AppSession& session, const ImageList& images, QWidget
     subtree_ = new QCheckBox(dialogs::toQString(GB("只在所选父夹内(&S)")), this);
     subtree_->setObjectName(QStringLiteral("只在所选父夹内"));
     subtree_->setFocusPolicy(Qt::NoFocus);
-    model_ = new QuickFindModel(session, images, this);
+    model_ = new QuickFindModel(sources_, images, this);
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("快速查找列表"));
     list_->setModel(model_);
@@ -79,13 +78,13 @@ QuickFindBox::QuickFindBox(AppSession& session, const ImageList& images, QWidget
     // then follows every write, and the next start finds it current) even when nobody searches,
     // and an idle program with its index in place is not woken at all.
     connect(buildPoll_, &QTimer::timeout, this, [this] {
-        const bool tookOver = session_.takeOverIndexBuild();
+        const bool tookOver = hooks_.takeOverIndexBuild();
         if (isVisible()) {
             if (tookOver) {
                 search();
             }
             showStatus();
-        } else if (session_.searchIndex().state() != index::SearchIndex::State::Building) {
+        } else if (sources_.searchIndex.state() != index::SearchIndex::State::Building) {
             buildPoll_->stop();
         }
     });
@@ -107,7 +106,7 @@ void QuickFindBox::open() {
 
 void QuickFindBox::watchIndexBuild() {
     if (!buildPoll_->isActive() &&
-        session_.searchIndex().state() == index::SearchIndex::State::Building) {
+        sources_.searchIndex.state() == index::SearchIndex::State::Building) {
         buildPoll_->start();
     }
 }
@@ -144,7 +143,7 @@ int QuickFindBox::subtreeRoot() const {
         return 0;
     }
     // A leaf stands for the folder it lies in.
-    TreeModel& tree = session_.tree();
+    TreeModel& tree = sources_.library.tree();
     const int selected = tree.selected();
     if (selected <= 0) {
         return 0;
@@ -153,7 +152,7 @@ int QuickFindBox::subtreeRoot() const {
 }
 
 void QuickFindBox::search() {
-    if (!isVisible() || session_.isClosed()) {
+    if (!isVisible() || hooks_.isClosed()) {
         return;
     }
     model_->search(dialogs::fromQString(input_->text()), subtreeRoot());
@@ -170,7 +169,7 @@ void QuickFindBox::showStatus() {
                      ? dialogs::toQString(GB("前 %1 项，向下查看更多")).arg(model_->rowCount())
                      : dialogs::toQString(GB("%1 项")).arg(model_->rowCount());
     }
-    if (session_.searchIndex().state() == index::SearchIndex::State::Building) {
+    if (sources_.searchIndex.state() == index::SearchIndex::State::Building) {
         status += (status.isEmpty() ? QString() : QStringLiteral("  ")) +
                   dialogs::toQString(GB("正在建立搜索索引…"));
     }
@@ -200,8 +199,8 @@ void QuickFindBox::choose() {
     focusBefore_ = nullptr;
     hide();
     // The normal selection: the text view is written back and the page follows.
-    index::chooseQuickFindHit(session_.tree(), session_.ui(), hit, query);
-    session_.ui().focusTree();
+    hooks_.runCommand(CommandId::ChooseQuickFindHit,
+                      {.item = hit.itemIndex, .detail = static_cast<int>(hit.tier), .text = query});
 }
 
 bool QuickFindBox::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,10 @@
 // is being built, while searches still scan the texts.
 
 #include <QFrame>
+#include <functional>
+
+#include "app/commands/command_declaration.h"
+#include "app/quick_find_model.h"
 
 class QCheckBox;
 class QLabel;
@@ -20,15 +24,24 @@ class QTimer;
 namespace codelark::app {
 
 class ImageList;
-class QuickFindModel;
-class AppSession;
+
+/// What the box asks of the run beyond the rows' sources.
+struct QuickFindHooks {
+    /// Takes a finished background build of the search index over; true when it did.
+    std::function<bool()> takeOverIndexBuild;
+    /// Whether the run has closed: nothing is searched any more.
+    std::function<bool()> isClosed;
+    /// The one door into the commands; Enter on a row runs ChooseQuickFindHit.
+    std::function<void(CommandId command, const CommandInput& input)> runCommand;
+};
 
 class QuickFindBox final : public QFrame {
     Q_OBJECT
 
 public:
     /// `over`: the widget the box opens over (the tree view).
-    QuickFindBox(AppSession& session, const ImageList& images, QWidget* over, QWidget* parent);
+    QuickFindBox(QuickFindSources sources, QuickFindHooks hooks, const ImageList& images,
+                 QWidget* over, QWidget* parent);
 
     void open();
     /// Looks for the end of a background build of the search index until it is taken over;
@@ -49,7 +62,8 @@ private:
     void followFocus(QWidget* now);
     int subtreeRoot() const;
 
-    AppSession& session_;
+    QuickFindSources sources_;
+    QuickFindHooks hooks_;
     QWidget* over_;
     QLineEdit* input_ = nullptr;
     QCheckBox* subtree_ = nullptr;

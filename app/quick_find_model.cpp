@@ -3,7 +3,6 @@
 #include <QPoint>
 
 #include "app/image_list.h"
-#include "app/startup/app_session.h"
 #include "dialogs/widgets/qt_text.h"
 #include "index/pinyin.h"
 #include "text/gb_text.h"
@@ -24,17 +23,17 @@ QPoint hitSpan(std::string_view gb, std::size_t start, std::size_t length) {
 
 }  // namespace
 
-QuickFindModel::QuickFindModel(AppSession& session, const ImageList& images, QObject* parent)
-    : QAbstractListModel(parent), session_(session), images_(images) {}
+QuickFindModel::QuickFindModel(QuickFindSources sources, const ImageList& images, QObject* parent)
+    : QAbstractListModel(parent), sources_(sources), images_(images) {}
 
 void QuickFindModel::search(const std::string& gbQuery, int subtreeRoot) {
     beginResetModel();
     query_ = gbQuery;
     subtreeRoot_ = subtreeRoot;
-    treeVersion_ = session_.tree().contentVersion();
+    treeVersion_ = sources_.library.tree().contentVersion();
     index::QuickFindList list =
-        index::quickFindFirst(session_.tree(), session_.store(), &session_.searchIndex(), gbQuery,
-                              subtreeRoot, index::kQuickFindRows);
+        index::quickFindFirst(sources_.library.tree(), sources_.library.store(),
+                              &sources_.searchIndex, gbQuery, subtreeRoot, index::kQuickFindRows);
     hits_ = std::move(list.hits);
     more_ = list.more;
     endResetModel();
@@ -49,14 +48,14 @@ void QuickFindModel::fetchMore(const QModelIndex& parent) {
         return;
     }
     // The first rows come out the same again: the search only goes on further.
-    index::QuickFindList list =
-        index::quickFindFirst(session_.tree(), session_.store(), &session_.searchIndex(), query_,
-                              subtreeRoot_, hits_.size() + index::kQuickFindRows);
+    index::QuickFindList list = index::quickFindFirst(
+        sources_.library.tree(), sources_.library.store(), &sources_.searchIndex, query_,
+        subtreeRoot_, hits_.size() + index::kQuickFindRows);
     more_ = list.more;
-    if (treeVersion_ != session_.tree().contentVersion()) {
+    if (treeVersion_ != sources_.library.tree().contentVersion()) {
         // The tree changed under the list: its rows may stand elsewhere now.
         beginResetModel();
-        treeVersion_ = session_.tree().contentVersion();
+        treeVersion_ = sources_.library.tree().contentVersion();
         hits_ = std::move(list.hits);
         endResetModel();
         return;
@@ -78,7 +77,7 @@ QVariant QuickFindModel::data(const QModelIndex& row, int role) const {
         return {};
     }
     const index::QuickFindHit& hit = hits_[static_cast<std::size_t>(row.row())];
-    TreeModel& tree = session_.tree();
+    TreeModel& tree = sources_.library.tree();
     const std::string& name = tree.text(hit.itemIndex);
     const bool inText =
         hit.tier == index::QuickFindTier::Code || hit.tier == index::QuickFindTier::Remark;
@@ -113,7 +112,7 @@ QVariant QuickFindModel::data(const QModelIndex& row, int role) const {
             }
             const int field = hit.tier == index::QuickFindTier::Code ? kFieldCode : kFieldRemark;
             const index::HitLine line =
-                index::hitLine(session_.library().readItemField(hit.itemIndex, field), query_);
+                index::hitLine(sources_.library.readItemField(hit.itemIndex, field), query_);
             if (role == DetailRole) {
                 return dialogs::toQString(line.line);
             }

@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "index/quick_find.h"
+#include "index/search_index.h"
+#include "library/code_library.h"
 
 namespace codelark::app {
 
 class ImageList;
-class AppSession;
+
+/// What the quick find reads: the library (its tree and its records) and its search index.
+struct QuickFindSources {
+    CodeLibrary& library;
+    index::SearchIndex& searchIndex;
+};
 
 class QuickFindModel final : public QAbstractListModel {
     Q_OBJECT
@@ -25,7 +32,7 @@ public:
         ItemIndexRole,                  // int
     };
 
-    QuickFindModel(AppSession& session, const ImageList& images, QObject* parent);
+    QuickFindModel(QuickFindSources sources, const ImageList& images, QObject* parent);
 
     /// Runs quick find for `gbQuery` below `subtreeRoot` and shows its first hits.
     void search(const std::string& gbQuery, int subtreeRoot);
@@ -41,7 +48,7 @@ public:
     QVariant data(const QModelIndex& row, int role) const override;
 
 private:
-    AppSession& session_;
+    QuickFindSources sources_;
     const ImageList& images_;
     std::string query_;
     int subtreeRoot_ = 0;

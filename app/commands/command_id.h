@@ -81,6 +81,9 @@ enum class CommandId : int {
     // The tree's undo history.
     Undo,
     Redo,
+    // Inputs that hand the command more than its id (CommandInput).
+    RenameNode,          // the label editor's end
+    ChooseQuickFindHit,  // Enter on a row of the quick find
     Count
 };
 
@@ -102,7 +105,7 @@ int newNodeKindOf(CommandId command);
 int convertKindOf(CommandId command);
 int pasteAsKindOf(CommandId command);
 
-/// A stable English name for messages and test output ("NewFolder", ...).
+/// A stable English name for messages and test output ("NewFolder", ...), as declared.
 const char* commandName(CommandId command);
 
 }  // namespace codelark::app

@@ -1,45 +1,21 @@
 #include "app/commands/key_map.h"
 
-#include "library/node_kind.h"
+#include "app/commands/command_declaration.h"
 
 namespace codelark::app {
 
 namespace {
 
 std::vector<KeyBinding> buildTreeBindings() {
-    using M = KeyModifier;
-    std::vector<KeyBinding> b;
-    for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        b.push_back({M::None, vk::k0 + 1 + kind, newNodeCommand(kind)});
+    std::vector<KeyBinding> bindings;
+    for (const CommandDeclaration& declaration : commandDeclarations().commands()) {
+        bool first = true;
+        for (const KeyChord& chord : declaration.keys) {
+            bindings.push_back({chord.modifier, chord.virtualKey, declaration.id, first});
+            first = false;
+        }
     }
-    b.push_back({M::None, vk::kDelete, CommandId::DeleteNode});
-    b.push_back({M::None, vk::kF3, CommandId::FindNext});
-    b.push_back({M::None, vk::kF1, CommandId::About});
-    for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        b.push_back({M::Ctrl, vk::k0 + 1 + kind, convertCommand(kind)});
-    }
-    b.push_back({M::Ctrl, vk::kA + ('C' - 'A'), CommandId::ClipCopy});
-    b.push_back({M::Ctrl, vk::kA + ('V' - 'A'), CommandId::PasteCode});
-    b.push_back({M::Ctrl, vk::kReturn, CommandId::GoToParent});
-    b.push_back({M::Ctrl, vk::kUp, CommandId::GoToPreviousSibling});
-    b.push_back({M::Ctrl, vk::kDown, CommandId::GoToNextSibling});
-    b.push_back({M::Ctrl, vk::kA + ('B' - 'A'), CommandId::EditRemark});
-    b.push_back({M::Ctrl, vk::kA + ('T' - 'A'), CommandId::AddToClipArea});
-    b.push_back({M::Ctrl, vk::kA + ('F' - 'A'), CommandId::Find});
-    b.push_back({M::Ctrl, vk::kA + ('Z' - 'A'), CommandId::Undo});
-    b.push_back({M::Ctrl, vk::kA + ('Y' - 'A'), CommandId::Redo});
-    b.push_back({M::Shift, vk::kUp, CommandId::MoveUp});
-    b.push_back({M::Shift, vk::kDown, CommandId::MoveDown});
-    b.push_back({M::Shift, vk::kLeft, CommandId::MoveLeft});
-    b.push_back({M::Shift, vk::kRight, CommandId::MoveRight});
-    b.push_back({M::Alt, vk::k0, CommandId::PasteAsNewAuto});
-    for (int kind = 0; kind < kNodeKindCount; ++kind) {
-        b.push_back({M::Alt, vk::k0 + 1 + kind, pasteAsCommand(kind)});
-    }
-    b.push_back({M::CtrlShift, vk::kA + ('V' - 'A'), CommandId::PasteAsNewNamed});
-    b.push_back({M::Alt, vk::kUp, CommandId::GoToFirst});
-    b.push_back({M::Alt, vk::kDown, CommandId::GoToLast});
-    return b;
+    return bindings;
 }
 
 // The modifier a binding must have to match `state`: Ctrl with Shift is the one combination
@@ -84,10 +60,6 @@ const std::vector<KeyBinding>& treeKeyBindings() {
 }
 
 std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& state) {
-    // The one combination of modifiers that means something: redo, as editors know it.
-    if (state.ctrl && state.shift && !state.alt && virtualKey == vk::kA + ('Z' - 'A')) {
-        return CommandId::Redo;
-    }
     return lookUp(treeKeyBindings(), virtualKey, state);
 }
 

@@ -1,30 +1,15 @@
 #pragma once
-// The keys of the tree view as data. Keys are virtual-key codes (digits and
-// letters are their ASCII codes); digits mean the main keyboard's digit keys only. A binding
-// matches only when the modifier state is exactly its own: none, Ctrl, Shift, Alt, or Ctrl with
-// Shift for the few commands that have no single-modifier key left.
+// The keys of the tree view, as the commands' declarations give them. A binding matches only when
+// the modifier state is exactly its own: none, Ctrl, Shift, Alt, or Ctrl with Shift for the few
+// commands that have no single-modifier key left.
 
 #include <optional>
 #include <vector>
 
 #include "app/commands/command_id.h"
+#include "app/commands/key_chord.h"
 
 namespace codelark::app {
-
-namespace vk {
-inline constexpr int kReturn = 0x0D;
-inline constexpr int kLeft = 0x25;
-inline constexpr int kUp = 0x26;
-inline constexpr int kRight = 0x27;
-inline constexpr int kDown = 0x28;
-inline constexpr int kDelete = 0x2E;
-inline constexpr int k0 = 0x30;  // '0'..'9' follow
-inline constexpr int kA = 0x41;  // 'A'..'Z' follow
-inline constexpr int kF1 = 0x70;
-inline constexpr int kF3 = 0x72;
-}  // namespace vk
-
-enum class KeyModifier { None, Ctrl, Shift, Alt, CtrlShift };
 
 /// The modifier keys held with a key. Any other key state (Windows key, ...) is not tracked.
 struct ModifierState {
@@ -41,12 +26,15 @@ struct KeyBinding {
     KeyModifier modifier = KeyModifier::None;
     int virtualKey = 0;
     CommandId command = CommandId::None;
+    /// The command's first key; a further one is another way to the same command (Ctrl+Shift+Z
+    /// redoes like Ctrl+Y).
+    bool first = true;
 };
 
+/// Every key of every declared command, in the order of the declarations.
 const std::vector<KeyBinding>& treeKeyBindings();
 
-/// The command a key runs in the tree view; nothing when no binding matches. Ctrl+Shift+Z, the
-/// only combination of modifiers that runs anything, redoes like Ctrl+Y.
+/// The command a key runs in the tree view; nothing when no binding matches.
 std::optional<CommandId> treeKeyCommand(int virtualKey, const ModifierState& state);
 
 /// The command a key runs while a tree label is being edited: the bound keys with a modifier,

@@ -1,7 +1,7 @@
 #pragma once
-// The tree view's popup menu as data: captions (GB18030, exactly as shown), icons from the shared
-// image list, submenus, separators and check marks. The Qt window builds its menus from these
-// tables.
+// The tree view's popup menu as data, built from the commands' declarations: captions (GB18030,
+// exactly as shown), icons from the shared image list, submenus, separators and check marks. The
+// Qt window builds its menus from these tables.
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's 33 tool-bar buttons as data, in order: separators, hint texts (GB18030),
-// icons from the shared image list, the command a click runs and, for four buttons, the submenu
-// of "&W.文件" that the drop-down arrow opens.
+// The main window's 33 tool-bar buttons as data, in order, built from the commands' declarations:
+// separators, hint texts (GB18030), icons from the shared image list, the command a click runs
+// and, for four buttons, the submenu of "&W.文件" that the drop-down arrow opens.
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/startup/app_session.h"
 
-#include "app/commands/command_bindings.h"
+#include "app/commands/folder_parts.h"
 #include "app/startup/about_text.h"
 #include "display/database_commands.h"
 #include "display/store_faults.h"
@@ -34,7 +34,19 @@ AppSession::AppSession(const ProgramPaths& paths, UserInterface& ui, WindowContr
     });
     tree().addListener(nodeDisplay_.get());
     history_ = std::make_unique<editing::UndoHistory>(commandContext_);
-    bindAllCommands(commands_, *this);
+    commandParts_ = std::make_unique<CommandParts>(CommandParts{
+        .context = commandContext_,
+        .window = window_,
+        .history = *history_,
+        .clipArea = clipArea_,
+        .settings = settings_,
+        .findOptions = findOptions_,
+        .searchMatcher = searchMatcher_,
+        .findCandidates = findCandidates_,
+        .storePath = paths_.storePath,
+        .programDirectory = paths_.directory,
+    });
+    commands_ = std::make_unique<CommandTable>(*commandParts_);
 }
 
 AppSession::~AppSession() {
@@ -78,7 +90,7 @@ void AppSession::openLibraryAtStart() {
         }
         window_.storeWriteProblem();
     });
-    sync::syncWithFolder(folderCommandParts(), sync::SyncMoment::Start);
+    sync::syncWithFolder(folderCommandParts(*commandParts_), sync::SyncMoment::Start);
 }
 
 int AppSession::selectedRecord() const {
@@ -86,7 +98,7 @@ int AppSession::selectedRecord() const {
     return selected > 0 ? opened_->tree.value(selected) : 0;
 }
 
-void AppSession::runCommand(CommandId command) {
+void AppSession::runCommand(CommandId command, const CommandInput& input) {
     if (closed_) {
         return;
     }
@@ -94,7 +106,7 @@ void AppSession::runCommand(CommandId command) {
     if (commandDepth_++ == 0) {
         commandRecord_ = selectedRecord();
     }
-    commands_.run(command);
+    commands_->run(command, input);
     if (--commandDepth_ == 0) {
         settleStoreFaults();
     }
@@ -135,25 +147,6 @@ void AppSession::storeEditedCode() {
     nodeDisplay_->writeBack();
 }
 
-sync::FolderCommandParts AppSession::folderCommandParts() {
-    return {.library = library(),
-            .settings = settings_,
-            .messages = ui_,
-            .progress = ui_,
-            .status = status_,
-            .storePath = paths_.storePath,
-            .writeBackShownNode = [this] {
-                // The text view's edit goes into its node's record, as a selection change
-                // would write it.
-                display::NodeDisplay& shown = *nodeDisplay_;
-                if (shown.shownRecord() > 0 && !shown.skipsNextWriteBack()) {
-                    CodeLibrary::Command command(library());
-                    shown.writeBack();
-                }
-                return shown.shownRecord();
-            }};
-}
-
 void AppSession::tabChosen(int tab) {
     settings_.writeInteger(keys::tabSection(), keys::currentItem(), tab);
 }
@@ -177,7 +170,7 @@ void AppSession::closeDown(const LayoutState& layout) {
     // What was typed since the last selection change is the user's work too.
     storeEditedCode();
     closed_ = true;
-    sync::syncWithFolder(folderCommandParts(), sync::SyncMoment::Close);
+    sync::syncWithFolder(folderCommandParts(*commandParts_), sync::SyncMoment::Close);
     library().syncParentLinks();
     store().purgeDeleted();
     store().closeStore();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/command_parts.h"
 #include "app/commands/command_table.h"
 #include "app/layout/window_controls.h"
 #include "app/startup/library_preload.h"
@@ -26,19 +27,12 @@
 #include "render/ide_renderer.h"
 #include "search/find_options.h"
 #include "search/find_window.h"
-#include "sync/folder_commands.h"
 
 namespace codelark::dialogs {
 class TextInputService;
 }
 
 namespace codelark::app {
-
-/// Tree view notifications that carry more than a command.
-struct TreeEvents {
-    /// End of in-place label editing: the item and the text it ends with (GB18030).
-    std::function<void(int itemIndex, const std::string& text)> labelEdited;
-};
 
 class AppSession final {
 public:
@@ -81,7 +75,8 @@ public:
     /// session has closed. The command runs through the command table; afterwards a failed or
     /// refused write of it is settled, showing again the node that was selected when it began,
     /// and the handler given to onCommandEnded runs.
-    void runCommand(CommandId command);
+    /// `input`: what the label editor's end and the quick find's choice hand their command.
+    void runCommand(CommandId command, const CommandInput& input = {});
     /// Whether a command is running (also while it waits for an answer in its own event loop).
     bool isCommandRunning() const { return commandsRunning_ > 0; }
     /// `handler` runs after each outermost command has ended (the window's idle work).
@@ -109,9 +104,7 @@ public:
     bool isClosed() const { return closed_; }
 
     // --- The run's objects ----------------------------------------------------------------------
-    const ProgramPaths& paths() const { return paths_; }
     UserInterface& ui() { return ui_; }
-    WindowControls& window() { return window_; }
     RecordStore& store() { return opened_->store; }
     TreeModel& tree() { return opened_->tree; }
     CodeLibrary& library() { return opened_->library; }
@@ -120,25 +113,17 @@ public:
     SettingsFile& settings() { return settings_; }
     IdeRenderer& renderer() { return renderer_; }
     search::FindOptions& findOptions() { return findOptions_; }
-    regex::RegexMatcher& searchMatcher() { return searchMatcher_; }
-    /// The library's search index (kept in step with the store from the start on) and the
-    /// find window's view of it.
+    /// The library's search index (kept in step with the store from the start on).
     index::SearchIndex& searchIndex() { return searchIndex_; }
-    search::CandidateSource& findCandidates() { return findCandidates_; }
     clipboard::ClipArea& clipArea() { return clipArea_; }
     CommandContext& commandContext() { return commandContext_; }
     editing::UndoHistory& history() { return *history_; }
-    CommandTable& commands() { return commands_; }
-    TreeEvents& treeEvents() { return treeEvents_; }
-    /// What the folder commands (sync, import) work with.
-    sync::FolderCommandParts folderCommandParts();
+    CommandTable& commands() { return *commands_; }
 
     /// The text input window, once the window side provides it (nullptr until then).
-    dialogs::TextInputService* textInput() const { return textInput_; }
-    void setTextInput(dialogs::TextInputService* service) { textInput_ = service; }
+    void setTextInput(dialogs::TextInputService* service) { commandParts_->textInput = service; }
     /// The find window, likewise.
-    search::FindWindow* findWindow() const { return findWindow_; }
-    void setFindWindow(search::FindWindow* window) { findWindow_ = window; }
+    void setFindWindow(search::FindWindow* window) { commandParts_->findWindow = window; }
 
 private:
     int selectedRecord() const;
@@ -161,10 +146,8 @@ private:
     clipboard::ClipArea clipArea_;
     CommandContext commandContext_;
     std::unique_ptr<editing::UndoHistory> history_;
-    CommandTable commands_;
-    TreeEvents treeEvents_;
-    dialogs::TextInputService* textInput_ = nullptr;
-    search::FindWindow* findWindow_ = nullptr;
+    std::unique_ptr<CommandParts> commandParts_;  // after the history, whose listener goes last
+    std::unique_ptr<CommandTable> commands_;
     bool closed_ = false;
     int problemRecord_ = -1;  // selected when a write first went wrong; -1 while none did
     int commandDepth_ = 0;

@@ -52,7 +52,7 @@ TEST_F(LongNames, RenameShowsTheNameInFullAndTheRecordKeepsACutAtACharacter) {
         run(CommandId::NewSubroutine);
         item = session->tree().selected();
         ASSERT_GT(item, 0);
-        session->treeEvents().labelEdited(item, c.name);
+        session->runCommand(app::CommandId::RenameNode, {.item = item, .text = c.name});
         EXPECT_EQ(session->tree().text(item), c.name);
         session->tree().select(0);
         EXPECT_EQ(session->tree().text(item), c.name);

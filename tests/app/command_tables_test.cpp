@@ -5,17 +5,23 @@
 #include <map>
 #include <set>
 
+#include "app/commands/command_declaration.h"
 #include "app/commands/key_map.h"
 #include "app/commands/menu_table.h"
 #include "app/commands/tool_bar_table.h"
+#include "app/startup/app_session.h"
+#include "app/startup/program_paths.h"
+#include "display/store_faults.h"
 #include "library/node_kind.h"
+#include "tests/support/app_session_fixture.h"
 #include "tests/support/gb.h"
+#include "tests/support/library_test_support.h"
 
 namespace codelark::app {
 namespace {
 
-using testing::gb;
-using testing::utf8;
+using codelark::testing::gb;
+using codelark::testing::utf8;
 
 // One line per entry: depth dots, caption (UTF-8), icon; "-" for separators, "[x]" when it
 // starts checked.
@@ -224,72 +230,52 @@ TEST(FileMenu, EveryLetterOfAMenuIsItsOwnBeyondTheFourPairsOfTheGivenCaptions) {
     walk(fileMenu());
 }
 
-TEST(ToolBar, ThirtyThreeButtonsWithHintsIconsCommandsAndDropDowns) {
-    struct Expected {
-        const char* hint;  // nullptr for a separator
-        int icon;
-        CommandId command;
-        SubmenuId dropDown;
-    };
-    using C = CommandId;
-    using S = SubmenuId;
-    const Expected expected[] = {
-        {"新建父夹", 0, C::NewFolder, S::None},
-        {"新建代码", 1, C::NewProgramSet, S::None},
-        {"新建命令", 2, C::NewSubroutine, S::None},
-        {"新建接口", 3, C::NewDllCommand, S::None},
-        {"新建类模", 4, C::NewClassModule, S::None},
-        {"新建方法", 5, C::NewMethod, S::None},
-        {"新建常量", 6, C::NewConstants, S::None},
-        {"新建类型", 7, C::NewDataType, S::None},
-        {nullptr, -1, C::None, S::None},
-        {"转换类型(默认为父夹)", 10, C::ConvertToFolder, S::ConvertTo},
-        {nullptr, -1, C::None, S::None},
-        {"复制代码", 11, C::ClipCopy, S::None},
-        {"粘贴代码", 12, C::PasteCode, S::None},
-        {"粘贴代码并新建为(默认自动)", 13, C::PasteAsNewAuto, S::PasteAsNew},
-        {"批量复制子程序(默认)、DLL命令、数据类型", 31, C::BatchPasteSubroutines, S::BatchPaste},
-        {nullptr, -1, C::None, S::None},
-        {"删除节点", 14, C::DeleteNode, S::None},
-        {"转到节点(默认向上一级)", 16, C::GoToParent, S::GoTo},
-        {nullptr, -1, C::None, S::None},
-        {"左移节点", 18, C::MoveLeft, S::None},
-        {"右移节点", 19, C::MoveRight, S::None},
-        {"上移节点", 20, C::MoveUp, S::None},
-        {"下移节点", 21, C::MoveDown, S::None},
-        {nullptr, -1, C::None, S::None},
-        {"添加/查看备注", 8, C::EditRemark, S::None},
-        {"添加到剪辑区", 22, C::AddToClipArea, S::None},
-        {"保持前端", 23, C::KeepOnTop, S::None},
-        {nullptr, -1, C::None, S::None},
-        {"查找", 26, C::Find, S::None},
-        {"查找下一个", 27, C::FindNext, S::None},
-        {nullptr, -1, C::None, S::None},
-        {"关于信息", 28, C::About, S::None},
-        {"退出程序", 29, C::Exit, S::None},
-    };
+// The tool bar is the declared slots in order; a slot no command takes is a separator.
+TEST(ToolBar, TheButtonsAreTheDeclaredSlots) {
     const auto& buttons = toolBarButtons();
-    ASSERT_EQ(buttons.size(), std::size(expected));
-    for (std::size_t n = 0; n < buttons.size(); ++n) {
-        const ToolButtonSpec& b = buttons[n];
-        const Expected& e = expected[n];
-        EXPECT_EQ(b.separator, e.hint == nullptr) << n;
-        if (e.hint == nullptr) {
-            continue;
-        }
-        EXPECT_EQ(utf8(b.hint), e.hint) << n;
-        EXPECT_EQ(b.icon, e.icon) << n;
-        EXPECT_EQ(b.command, e.command) << n;
-        EXPECT_EQ(b.dropDown, e.dropDown) << n;
-        EXPECT_EQ(b.showsPressedState, n == 26) << n;
-        if (e.dropDown != S::None) {
-            // The default command is the one the submenu's own item runs.
-            ASSERT_NE(findSubmenu(e.dropDown), nullptr) << n;
-            EXPECT_EQ(findMenuEntry(e.command) != nullptr, e.command != C::None) << n;
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(kToolButtonCount));
+    std::map<int, const CommandDeclaration*> bySlot;
+    for (const CommandDeclaration& d : commandDeclarations().commands()) {
+        if (d.toolSlot) {
+            ASSERT_GE(*d.toolSlot, 0) << d.name;
+            ASSERT_LT(*d.toolSlot, kToolButtonCount) << d.name;
+            EXPECT_TRUE(bySlot.emplace(*d.toolSlot, &d).second) << "slot " << *d.toolSlot;
         }
     }
-    EXPECT_EQ(utf8(findSubmenu(S::BatchPaste)->children[0].caption), "子程序");
-    EXPECT_EQ(utf8(findSubmenu(S::GoTo)->children[0].caption), "&0.上级节点   Ctrl + Enter");
+    for (int slot = 0; slot < kToolButtonCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const ToolButtonSpec& b = buttons[static_cast<std::size_t>(slot)];
+        const auto declared = bySlot.find(slot);
+        ASSERT_EQ(b.separator, declared == bySlot.end());
+        if (b.separator) {
+            // Separators only between buttons, never two together.
+            ASSERT_GT(slot, 0);
+            ASSERT_LT(slot, kToolButtonCount - 1);
+            EXPECT_FALSE(buttons[static_cast<std::size_t>(slot - 1)].separator);
+            continue;
+        }
+        const CommandDeclaration& d = *declared->second;
+        EXPECT_EQ(b.command, d.id);
+        EXPECT_EQ(b.hint, d.hint);
+        EXPECT_FALSE(b.hint.empty());
+        EXPECT_EQ(b.dropDown, d.dropDown);
+        EXPECT_EQ(b.showsPressedState, slot == kKeepOnTopButton);
+        if (d.dropDown == SubmenuId::None) {
+            EXPECT_EQ(b.icon, d.icon);
+        } else {
+            // A drop-down shows its submenu's icon, and a click runs the submenu's first item.
+            const MenuEntry* submenu = findSubmenu(d.dropDown);
+            ASSERT_NE(submenu, nullptr);
+            EXPECT_EQ(b.icon, submenu->icon);
+            ASSERT_FALSE(submenu->children.empty());
+            EXPECT_EQ(submenu->children.front().command, d.id);
+        }
+        EXPECT_GE(b.icon, 0);
+    }
+    EXPECT_EQ(buttons[static_cast<std::size_t>(kKeepOnTopButton)].command, CommandId::KeepOnTop);
+    EXPECT_EQ(utf8(findSubmenu(SubmenuId::BatchPaste)->children[0].caption), "子程序");
+    EXPECT_EQ(utf8(findSubmenu(SubmenuId::GoTo)->children[0].caption),
+              "&0.上级节点   Ctrl + Enter");
 }
 
 // The move arrows once pointed one way in the menu and another on the tool bar.
@@ -384,7 +370,7 @@ TEST(TreeKeys, EveryBindingAndNothingElse) {
             << "key " << c.key << " ctrl " << c.mods.ctrl << " shift " << c.mods.shift << " alt "
             << c.mods.alt;
     }
-    EXPECT_EQ(treeKeyBindings().size(), 45u);  // no binding beyond the table above
+    EXPECT_EQ(treeKeyBindings().size(), 46u);  // no binding beyond the table above
 }
 
 // While a name is typed, a command key with a modifier runs its command; keys that edit the
@@ -426,6 +412,165 @@ TEST(TreeKeys, KeysThatEndALabelEdit) {
             << "key " << c.key << " ctrl " << c.mods.ctrl << " shift " << c.mods.shift << " alt "
             << c.mods.alt;
     }
+}
+
+TEST(Declarations, EveryCommandIsDeclaredOnceUnderANameOfItsOwn) {
+    std::set<CommandId> declared;
+    std::set<std::string> names;
+    for (const CommandDeclaration& d : commandDeclarations().commands()) {
+        EXPECT_TRUE(declared.insert(d.id).second) << d.name;
+        EXPECT_TRUE(names.insert(d.name).second) << d.name;
+        EXPECT_TRUE(static_cast<bool>(d.handler)) << d.name;
+        EXPECT_EQ(declarationOf(d.id), &d) << d.name;
+        EXPECT_STREQ(commandName(d.id), d.name);
+    }
+    for (int i = 1; i < kCommandCount; ++i) {
+        EXPECT_EQ(declared.count(static_cast<CommandId>(i)), 1U) << i;
+    }
+    EXPECT_EQ(declarationOf(CommandId::None), nullptr);
+    EXPECT_STREQ(commandName(CommandId::None), "None");
+    EXPECT_STREQ(commandName(CommandId::Count), "?");
+}
+
+TEST(Declarations, NoTwoCommandsShareAKeyAndEveryKeyRunsItsCommand) {
+    std::map<std::pair<KeyModifier, int>, CommandId> owner;
+    for (const CommandDeclaration& d : commandDeclarations().commands()) {
+        for (const KeyChord& key : d.keys) {
+            EXPECT_TRUE(owner.emplace(std::pair(key.modifier, key.virtualKey), d.id).second)
+                << d.name << " " << utf8(keyCaption(key));
+            const ModifierState state{
+                .ctrl = key.modifier == KeyModifier::Ctrl || key.modifier == KeyModifier::CtrlShift,
+                .shift =
+                    key.modifier == KeyModifier::Shift || key.modifier == KeyModifier::CtrlShift,
+                .alt = key.modifier == KeyModifier::Alt};
+            EXPECT_EQ(treeKeyCommand(key.virtualKey, state), d.id) << d.name;
+        }
+    }
+    std::size_t declaredKeys = 0;
+    for (const CommandDeclaration& d : commandDeclarations().commands()) {
+        declaredKeys += d.keys.size();
+    }
+    EXPECT_EQ(treeKeyBindings().size(), declaredKeys);
+}
+
+TEST(Declarations, KeysAreWrittenAsTheMenusWriteThem) {
+    using M = KeyModifier;
+    const std::pair<KeyChord, const char*> cases[] = {
+        {{M::None, '1'}, "1 键"},
+        {{M::Ctrl, '8'}, "Ctrl + 8"},
+        {{M::Alt, '0'}, "Alt + 0"},
+        {{M::CtrlShift, 'V'}, "Ctrl + Shift + V"},
+        {{M::Ctrl, vk::kReturn}, "Ctrl + Enter"},
+        {{M::None, vk::kDelete}, "Del"},
+        {{M::Shift, vk::kLeft}, "Shift + ←"},
+        {{M::Shift, vk::kRight}, "Shift + →"},
+        {{M::Alt, vk::kUp}, "Alt + ↑"},
+        {{M::None, vk::kDown}, "↓"},
+        {{M::None, vk::kF3}, "F3"},
+        {{M::Alt, vk::kF4}, "Alt + F4"},
+    };
+    for (const auto& [chord, caption] : cases) {
+        EXPECT_EQ(utf8(keyCaption(chord)), caption);
+    }
+}
+
+// A menu item's key text is its declared key, never typed again: the tree's key when the tree
+// has one for it, else a key the menu names for another's reason (the tree view's arrows, the
+// platform's Alt + F4), which then is no key of this command in the tree.
+TEST(Declarations, EveryMenuItemsKeyTextIsItsDeclaredKey) {
+    std::function<void(const MenuEntry&)> walk = [&](const MenuEntry& menu) {
+        for (const MenuEntry& e : menu.children) {
+            if (e.type == MenuEntry::Type::Submenu) {
+                walk(e);
+            }
+            if (e.type != MenuEntry::Type::Command) {
+                continue;
+            }
+            const CommandDeclaration* d = declarationOf(e.command);
+            ASSERT_NE(d, nullptr) << utf8(e.caption);
+            EXPECT_TRUE(d->inMenu);
+            EXPECT_EQ(e.icon, d->icon);
+            EXPECT_EQ(e.checkable, d->checkable);
+            if (!d->keyGap) {
+                EXPECT_EQ(e.caption, d->label);
+                continue;
+            }
+            const std::optional<KeyChord> key = d->menuKey();
+            ASSERT_TRUE(key.has_value()) << d->name;
+            EXPECT_EQ(e.caption, d->label + std::string(static_cast<std::size_t>(*d->keyGap), ' ') +
+                                     keyCaption(*key));
+            if (d->shownKey) {
+                EXPECT_TRUE(d->keys.empty()) << d->name;
+            } else {
+                EXPECT_EQ(*key, d->keys.front()) << d->name;
+            }
+        }
+    };
+    walk(fileMenu());
+    // Every command that has a menu item is in the menu, once.
+    for (const CommandDeclaration& d : commandDeclarations().commands()) {
+        EXPECT_EQ(findMenuEntry(d.id) != nullptr, d.inMenu) << d.name;
+    }
+}
+
+TEST(Declarations, EveryUndoStepWritesAndHasANameOfItsOwn) {
+    std::set<std::string> steps;
+    for (const CommandDeclaration& d : commandDeclarations().commands()) {
+        if (d.undoStep.empty()) {
+            continue;
+        }
+        EXPECT_TRUE(d.writes) << d.name;
+        EXPECT_TRUE(steps.insert(d.undoStep).second) << d.name;
+    }
+    // What only reads, moves the selection or changes the window makes no step and is never
+    // refused.
+    for (const CommandId id :
+         {CommandId::CopyCode, CommandId::GoToParent, CommandId::FindNext, CommandId::About,
+          CommandId::KeepOnTop, CommandId::ClipCopy, CommandId::ChooseQuickFindHit}) {
+        EXPECT_FALSE(declarationOf(id)->writes) << commandName(id);
+        EXPECT_TRUE(declarationOf(id)->undoStep.empty()) << commandName(id);
+    }
+}
+
+// In a library opened read-only every command declared as writing is refused with the status
+// bar's word before it asks or changes anything.
+TEST(Declarations, EveryWritingCommandIsRefusedInALibraryOpenedReadOnly) {
+    codelark::testing::AppSessionFixture fixture;
+    {
+        auto session = fixture.open();
+        {
+            CodeLibrary& library = session->library();
+            CodeLibrary::Command command(library);
+            library.addNode(0, gb("夹"), 0);
+            library.addNode(1, gb("甲"), 2, gb(".子程序 甲\r\n"));
+        }
+        session->closeDown(fixture.window.layout);
+    }
+    ProgramPaths paths = pathsIn(fixture.dir.path());
+    paths.readOnly = true;
+    AppSession session(paths, fixture.ui, fixture.window);
+    session.openLibraryAtStart();
+    ASSERT_TRUE(session.store().isReadOnly());
+    fixture.ui.clipboard = gb(".子程序 贴\r\n");
+    int writing = 0;
+    for (const CommandDeclaration& d : commandDeclarations().commands()) {
+        if (!d.writes) {
+            continue;
+        }
+        SCOPED_TRACE(d.name);
+        ++writing;
+        session.tree().select(2);
+        const std::string before = codelark::testing::dumpTree(session.library());
+        fixture.ui.statusTexts[2].clear();
+        fixture.ui.messages.clear();
+        fixture.ui.questions.clear();
+        session.runCommand(d.id, {.item = 2, .text = gb("改名")});
+        EXPECT_EQ(fixture.ui.statusTexts[2], readOnlyRefusalText());
+        EXPECT_TRUE(fixture.ui.messages.empty());
+        EXPECT_TRUE(fixture.ui.questions.empty());
+        EXPECT_EQ(codelark::testing::dumpTree(session.library()), before);
+    }
+    EXPECT_GT(writing, 0);
 }
 
 }  // namespace

@@ -60,12 +60,12 @@ TEST_F(HistoryBindingTest, CommandsBecomeNamedStepsAndTheKeysUndoThem) {
 
 TEST_F(HistoryBindingTest, TheLabelEditorsRenameIsAStep) {
     run(newNodeCommand(kSubroutine));
-    session->treeEvents().labelEdited(1, gb("取值"));
+    session->runCommand(CommandId::RenameNode, {.item = 1, .text = gb("取值")});
     EXPECT_EQ(undoCaption(), "撤销 重命名");
     run(CommandId::Undo);
     EXPECT_EQ(utf8(session->tree().text(1)), "新命令");
     // The unchanged label of a cancelled edit changes nothing: no step.
-    session->treeEvents().labelEdited(1, session->tree().text(1));
+    session->runCommand(CommandId::RenameNode, {.item = 1, .text = session->tree().text(1)});
     EXPECT_EQ(undoCaption(), "撤销 新建命令");
 }
 

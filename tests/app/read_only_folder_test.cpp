@@ -106,7 +106,10 @@ TEST_F(ReadOnlyFolderTest, ItsOwnLibraryOpensReadOnlyAndEveryWriteIsRefused) {
         {"choose a sync folder", command(CommandId::ChooseSyncFolder)},
         {"undo", command(CommandId::Undo)},
         {"redo", command(CommandId::Redo)},
-        {"rename", [&session] { session.treeEvents().labelEdited(2, gb("改名")); }},
+        {"rename",
+         [&session] {
+             session.runCommand(CommandId::RenameNode, {.item = 2, .text = gb("改名")});
+         }},
         {"code typed, then another node selected",
          [&session, &ui] {
              ui.code = gb(".子程序 甲改\r\n");

@@ -1,6 +1,7 @@
-// The manual cannot drift from the program: its table of tree keys is the key map with each
-// command's menu caption, its table of node kinds says which declaration gives which kind as the
-// paste reads them, and its table of files names exactly the files the program keeps.
+// The manual cannot drift from the program: its table of tree keys is the key map (each declared
+// command's first key) with each command's menu caption, its table of node kinds says which
+// declaration gives which kind as the paste reads them, and its table of files names exactly the
+// files the program keeps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,7 +132,13 @@ std::string keyText(const KeyBinding& binding) {
 
 TEST(Readme, TreeKeysAreTheKeyMap) {
     Rows expected;
+    const std::string manual = readme();
     for (const KeyBinding& binding : treeKeyBindings()) {
+        if (!binding.first) {
+            // A further key of a command is named in the text beside the table.
+            EXPECT_NE(manual.find(keyText(binding)), std::string::npos) << keyText(binding);
+            continue;
+        }
         std::string path;
         if (!captionPath(fileMenu(), binding.command, path)) {
             // A command of the tool bar alone is known by its button's hint.
@@ -145,7 +152,7 @@ TEST(Readme, TreeKeysAreTheKeyMap) {
         ASSERT_FALSE(path.empty()) << keyText(binding);
         expected.insert({keyText(binding), path});
     }
-    EXPECT_EQ(tableAfter(readme(), "## 树的按键"), expected);
+    EXPECT_EQ(tableAfter(manual, "## 树的按键"), expected);
 }
 
 TEST(Readme, KindsAreTheKindsThePasteGivesEachDeclaration) {

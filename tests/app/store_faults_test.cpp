@@ -85,7 +85,10 @@ TEST_F(StoreFaultsTest, EveryFailedWriteIsReportedAndTheScreenShowsWhatIsStored)
              fake.clipboard = big;
              b.runCommand(CommandId::PasteAsNewAuto);
          }},
-        {"rename", [](AppSession& b, auto&) { b.treeEvents().labelEdited(2, gb("改名")); }},
+        {"rename",
+         [](AppSession& b, auto&) {
+             b.runCommand(CommandId::RenameNode, {.item = 2, .text = gb("改名")});
+         }},
         {"delete", [](AppSession& b, auto&) { b.runCommand(CommandId::DeleteNode); }},
         {"move down", [](AppSession& b, auto&) { b.runCommand(CommandId::MoveDown); }},
         {"convert", [](AppSession& b, auto&) { b.runCommand(CommandId::ConvertToDllCommand); }},
@@ -148,7 +151,10 @@ TEST_F(StoreFaultsTest, AnUndoOrRedoWhoseCommitFailsIsReportedAndNothingGetsOutO
     const Case cases[] = {
         {"delete", [](AppSession& b) { b.runCommand(CommandId::DeleteNode); }},
         {"move down", [](AppSession& b) { b.runCommand(CommandId::MoveDown); }},
-        {"rename", [](AppSession& b) { b.treeEvents().labelEdited(2, gb("改名")); }},
+        {"rename",
+         [](AppSession& b) {
+             b.runCommand(CommandId::RenameNode, {.item = 2, .text = gb("改名")});
+         }},
         {"new node", [](AppSession& b) { b.runCommand(CommandId::NewSubroutine); }},
         {"convert", [](AppSession& b) { b.runCommand(CommandId::ConvertToDllCommand); }},
     };

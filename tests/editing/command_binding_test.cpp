@@ -38,7 +38,7 @@ TEST_F(CommandBinding, EveryEditingCommandIsBound) {
           CommandId::GoToPrevious, CommandId::GoToNext, CommandId::EditRemark}) {
         EXPECT_TRUE(session->commands().isBound(c)) << app::commandName(c);
     }
-    EXPECT_TRUE(session->treeEvents().labelEdited);
+    EXPECT_TRUE(session->commands().isBound(CommandId::RenameNode));
 }
 
 TEST_F(CommandBinding, ASessionOfCommandsThroughTheTable) {
@@ -47,11 +47,11 @@ TEST_F(CommandBinding, ASessionOfCommandsThroughTheTable) {
 
     run(CommandId::NewFolder);  // under the root: selected, label opened
     ASSERT_EQ(ui.labelEdits, std::vector<int>{1});
-    session->treeEvents().labelEdited(1, "F");
+    session->runCommand(app::CommandId::RenameNode, {.item = 1, .text = "F"});
     run(CommandId::NewSubroutine);  // into the selected folder
-    session->treeEvents().labelEdited(2, "a");
+    session->runCommand(app::CommandId::RenameNode, {.item = 2, .text = "a"});
     run(CommandId::NewSubroutine);
-    session->treeEvents().labelEdited(3, "b");
+    session->runCommand(app::CommandId::RenameNode, {.item = 3, .text = "b"});
     EXPECT_EQ(names(), "F(a,b)");
 
     run(CommandId::GoToLast);

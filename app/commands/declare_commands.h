@@ -1,0 +1,21 @@
+#pragma once
+// The declaring functions, one file each, called in the order of "&W.文件".
+
+#include "app/commands/command_declaration.h"
+
+namespace codelark::app {
+
+/// Undo and redo, new nodes and "&Z.转为".
+void declareNodeCommands(CommandDeclarations& d);
+/// Copying and pasting code, "&X.粘贴并新建为" and "&F.批量粘贴".
+void declarePasteCommands(CommandDeclarations& d);
+/// Deleting, "&Z.转到节点", "&Y.移动节点", renaming and remarks.
+void declareTreeCommands(CommandDeclarations& d);
+/// The clip area, keep-on-top, "&Z.组件显示", the find window and the quick find.
+void declareWindowCommands(CommandDeclarations& d);
+/// "&Q.扩展" (the database and the library's folder form), about and exit.
+void declareProgramCommands(CommandDeclarations& d);
+/// The clip list's own commands ("&J.剪辑" and its keys) and the tree's double click.
+void declareClipAreaCommands(CommandDeclarations& d);
+
+}  // namespace codelark::app
