@@ -42,11 +42,11 @@ int runCheckCommand(int argc, char** argv) {
     int damaged = 0;
     const RecordStore::ReadScope oneReadLock(store);
     for (int i = 1; i < tree.count(); ++i) {
-        store.goTo(tree.value(i));
+        const int record = tree.value(i);
         for (const auto& [field, what] :
              {std::pair{kFieldCode, "code"}, {kFieldRemark, "remark"}}) {
             bool intact = true;
-            store.readCheckedText(field, intact);
+            store.readCheckedText(record, field, intact);
             ++texts;
             if (!intact) {
                 ++damaged;

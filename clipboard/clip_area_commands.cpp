@@ -110,8 +110,7 @@ std::string clipEntryCode(RecordStore& store, const ClipEntry& entry) {
     if (record <= 0 || record > store.recordCount() || store.isDeleted(record)) {
         return {};
     }
-    store.goTo(record);
-    return store.readText(kFieldCode);
+    return store.readText(record, kFieldCode);
 }
 
 void copyClipArea(CommandContext& ws, const ClipArea& clips) {

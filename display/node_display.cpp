@@ -24,10 +24,9 @@ const std::string& NodeDisplay::rootNote() {
 
 void NodeDisplay::writeShownRecord(std::string_view code) {
     RecordStore& store = library_.store();
-    store.goTo(shownRecord_);
-    if (store.currentRecordNumber() == shownRecord_) {
+    if (shownRecord_ >= 1 && shownRecord_ <= store.recordCount()) {
         ++writingBack_;
-        store.writeText(kFieldCode, code);
+        store.writeText(shownRecord_, kFieldCode, code);
         --writingBack_;
     }
 }
@@ -72,9 +71,7 @@ void NodeDisplay::replaceShownCode(std::string code) {
     if (shownRecord_ > 0) {
         CodeLibrary::Command command(library_);
         writeShownRecord(ui_.codeText());
-        RecordStore& store = library_.store();
-        store.goTo(shownRecord_);
-        store.writeText(kFieldCode, code);
+        library_.store().writeText(shownRecord_, kFieldCode, code);
     }
     showCode(std::move(code), PageTiming::Now);
 }
@@ -128,11 +125,10 @@ void NodeDisplay::onSelectionChanged(int s) {
     std::string damageWarning;
     if (s > 0 && isItem) {
         const int record = tree.value(s);
-        store.goTo(record);
         bool codeIntact = true;
         bool remarkIntact = true;
-        std::string code = store.readCheckedText(kFieldCode, codeIntact);
-        const std::string remark = store.readCheckedText(kFieldRemark, remarkIntact);
+        std::string code = store.readCheckedText(record, kFieldCode, codeIntact);
+        const std::string remark = store.readCheckedText(record, kFieldRemark, remarkIntact);
         showCode(std::move(code), PageTiming::AfterPaint);
         shownRecord_ = record;
         status_.setText(1, remark);

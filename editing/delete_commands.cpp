@@ -13,10 +13,7 @@ void clearLibrary(CommandContext& ws) {
     // Marked like any other delete rather than removed at once: the close purges them, and
     // emptying the library can be taken back like any other delete.
     for (int record = 1; record <= store.recordCount(); ++record) {
-        if (!store.isDeleted(record)) {
-            store.goTo(record);
-            store.markDeleted();
-        }
+        store.markDeleted(record);
     }
     if (TreeNode* root = tree.root()) {
         while (!root->children.empty()) {
@@ -70,15 +67,9 @@ void deleteSubtree(CommandContext& ws, int itemIndex) {
     // The descendants form one run right after the item.
     const int last = tree.lastDescendant(itemIndex);
     for (int i = itemIndex + 1; i <= last; ++i) {
-        if (const int record = tree.value(i); record > 0) {
-            store.goTo(record);
-            store.markDeleted();
-        }
+        store.markDeleted(tree.value(i));
     }
-    if (const int record = tree.value(itemIndex); record > 0) {
-        store.goTo(record);
-        store.markDeleted();
-    }
+    store.markDeleted(tree.value(itemIndex));
     tree.remove(itemIndex);
 }
 

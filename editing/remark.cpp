@@ -12,17 +12,14 @@ void editRemark(CommandContext& context, dialogs::TextInputService& input) {
     }
     const int record = tree.value(selected);
     RecordStore& store = context.store();
-    store.goTo(record);
-    dialogs::TextInputRequest request(store.readText(kFieldRemark));
+    dialogs::TextInputRequest request(store.readText(record, kFieldRemark));
     request.prompt = GB("“") + tree.text(selected) + GB("”的备注信息：");
     request.parentWindow = dialogs::OwnerWindow::MainWindow;
     if (!input.showTextInput(request, true)) {
         return;
     }
     const std::string remark = input.lastInputText();
-    // Other handlers may have moved the current record while the window was open.
-    store.goTo(record);
-    store.writeText(kFieldRemark, remark);
+    store.writeText(record, kFieldRemark, remark);
     if (tree.selected() == selected && tree.value(selected) == record) {
         context.status.setText(1, remark);
         context.status.fitParts();

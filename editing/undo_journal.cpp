@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "library/code_library.h"
-#include "library/current_record_guard.h"
 
 namespace codelark::editing {
 
@@ -78,7 +77,7 @@ void UndoJournal::fieldAboutToChange(RecordStore& store, int record, int field) 
     change.type = Change::Type::Field;
     change.value = record;
     change.number = field;
-    change.text = store.readText(field);
+    change.text = store.readText(record, field);
     add(std::move(change));
 }
 
@@ -97,7 +96,6 @@ void UndoJournal::recordMarked(int record, bool marked) {
 }
 
 void UndoJournal::save(const TreeNode& top, RecordStore& store, std::vector<SavedItem>& items) {
-    const CurrentRecordGuard guard(store);
     std::vector<std::pair<const TreeNode*, int>> pending = {{&top, 0}};
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
@@ -111,9 +109,8 @@ void UndoJournal::save(const TreeNode& top, RecordStore& store, std::vector<Save
             item.expanded = it->second;
             pendingExpansion_.erase(it);
         }
-        store.goTo(node->value);
-        if (node->value > 0 && store.currentRecordNumber() == node->value &&
-            store.readText(kFieldName) == node->text) {
+        if (node->value > 0 && node->value <= store.recordCount() &&
+            store.readText(node->value, kFieldName) == node->text) {
             item.textFromRecord = true;
         } else {
             item.text = node->text;
@@ -160,14 +157,12 @@ bool UndoJournal::applyItem(Change& change, TreeModel& tree, RecordStore& store)
         change.path.back() > static_cast<int>(parent->children.size())) {
         return false;
     }
-    const CurrentRecordGuard guard(store);
     // path[d] is the last item added d levels below the top.
     std::vector<TreeNode*> path;
     for (const SavedItem& item : change.items) {
         std::string text = item.text;
         if (item.textFromRecord) {
-            store.goTo(item.value);
-            text = store.readText(kFieldName);
+            text = store.readText(item.value, kFieldName);
         }
         TreeNode* node = nullptr;
         if (path.empty()) {
@@ -217,24 +212,20 @@ bool UndoJournal::apply(Change& change, TreeModel& tree, RecordStore& store) {
             return true;
         }
         case Change::Type::Field: {
-            const CurrentRecordGuard guard(store);
-            store.goTo(change.value);
-            if (store.currentRecordNumber() != change.value) {
+            if (change.value < 1 || change.value > store.recordCount()) {
                 return false;
             }
-            std::string now = store.readText(change.number);
-            store.writeText(change.number, change.text);
+            std::string now = store.readText(change.value, change.number);
+            store.writeText(change.value, change.number, change.text);
             change.text = std::move(now);
             return true;
         }
         case Change::Type::Marks: {
-            const CurrentRecordGuard guard(store);
             for (const int record : change.records) {
                 if (change.inPlace) {
                     store.unmarkDeleted(record);
                 } else {
-                    store.goTo(record);
-                    store.markDeleted();
+                    store.markDeleted(record);
                 }
             }
             change.inPlace = !change.inPlace;

@@ -60,11 +60,11 @@ bool buildIndex(const std::filesystem::path& edbPath, const std::atomic<bool>& c
                 if (store.isDeleted(number)) {
                     continue;
                 }
-                store.goTo(number);
                 const std::int64_t id = store.recordId(number);
                 ok = file.add(id,
-                              NodeTexts{store.readText(kFieldName), store.readText(kFieldCode),
-                                        store.readText(kFieldRemark)},
+                              NodeTexts{store.readText(number, kFieldName),
+                                        store.readText(number, kFieldCode),
+                                        store.readText(number, kFieldRemark)},
                               code);
                 if (ok && !code.empty()) {
                     codeGrams[static_cast<std::size_t>(codeGramPart(id))]->add(id, std::move(code));

@@ -143,10 +143,9 @@ bool IndexFollower::putFromStore(IndexFile& file, const IndexHandOver& handOver)
                     read.push_back({ids[i], std::nullopt});
                     continue;
                 }
-                store.goTo(number);
-                read.push_back(
-                    {ids[i], NodeTexts{store.readText(kFieldName), store.readText(kFieldCode),
-                                       store.readText(kFieldRemark)}});
+                read.push_back({ids[i], NodeTexts{store.readText(number, kFieldName),
+                                                  store.readText(number, kFieldCode),
+                                                  store.readText(number, kFieldRemark)}});
             }
         }
         for (auto it = read.begin(); ok && it != read.end(); ++it) {

@@ -10,7 +10,6 @@
 #include "index/search_index.h"
 #include "index/spelling_match.h"
 #include "library/code_library.h"
-#include "library/current_record_guard.h"
 #include "regex/byte_search.h"
 #include "text/gb_text.h"
 
@@ -103,7 +102,6 @@ QuickFindList scanAll(TreeModel& tree, RecordStore& store, const Query& q, int s
     if (q.namesOnly || list.full()) {
         return list.take();
     }
-    CurrentRecordGuard keep(store);
     RecordStore::ReadScope lock(store);
     for (const int field : {kFieldCode, kFieldRemark}) {
         const QuickFindTier tier =
@@ -113,8 +111,7 @@ QuickFindList scanAll(TreeModel& tree, RecordStore& store, const Query& q, int s
             if (list.full()) {
                 break;
             }
-            store.goTo(tree.value(i));
-            if (q.finder.occursIn(store.readText(field))) {
+            if (q.finder.occursIn(store.readText(tree.value(i), field))) {
                 list.add(i, tier);
             } else {
                 left.push_back(i);
@@ -186,15 +183,13 @@ QuickFindList findIndexed(TreeModel& tree, RecordStore& store, SearchIndex& inde
     if (q.namesOnly || list.full()) {
         return list.take();
     }
-    CurrentRecordGuard keep(store);
     RecordStore::ReadScope lock(store);
     for (const auto& [column, field] :
          {std::pair{TextColumn::Code, kFieldCode}, std::pair{TextColumn::Remark, kFieldRemark}}) {
         const QuickFindTier tier =
             field == kFieldCode ? QuickFindTier::Code : QuickFindTier::Remark;
         const auto test = [&, field = field](int i) {
-            store.goTo(names.recordOf(i));
-            if (q.finder.occursIn(store.readText(field))) {
+            if (q.finder.occursIn(store.readText(names.recordOf(i), field))) {
                 list.add(i, tier);
                 listed[static_cast<std::size_t>(i - first)] = 1;
             }

@@ -4,7 +4,6 @@
 
 #include "index/index_build.h"
 #include "library/code_library.h"
-#include "library/current_record_guard.h"
 
 namespace codelark::index {
 
@@ -165,7 +164,6 @@ bool SearchIndex::catchUp() {
     }
     IndexHandOver handOver;
     {
-        CurrentRecordGuard keep(*store_);
         if (recordsGone_) {
             const std::optional<std::vector<std::int64_t>> held = file_.ids();
             if (!held) {
@@ -196,10 +194,9 @@ bool SearchIndex::catchUp() {
                 handOver.changes.push_back({id, std::nullopt});
                 continue;
             }
-            store_->goTo(number);
-            handOver.changes.push_back(
-                {id, NodeTexts{store_->readText(kFieldName), store_->readText(kFieldCode),
-                               store_->readText(kFieldRemark)}});
+            handOver.changes.push_back({id, NodeTexts{store_->readText(number, kFieldName),
+                                                      store_->readText(number, kFieldCode),
+                                                      store_->readText(number, kFieldRemark)}});
         }
     }
     const std::optional<StoreStamp> stamp = readStoreStamp(edbPath_);

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "library/current_record_guard.h"
 #include "text/gb_literal.h"
 #include "text/gb_text.h"
 
@@ -94,8 +93,7 @@ std::string CodeLibrary::readItemField(int itemIndex, int field) {
     if (record <= 0) {
         return {};
     }
-    store_.goTo(record);
-    return store_.readText(field);
+    return store_.readText(record, field);
 }
 
 void CodeLibrary::writeItemField(int itemIndex, int field, std::string_view value) {
@@ -103,8 +101,7 @@ void CodeLibrary::writeItemField(int itemIndex, int field, std::string_view valu
     if (record <= 0) {
         return;
     }
-    store_.goTo(record);
-    store_.writeText(field, value);
+    store_.writeText(record, field, value);
 }
 
 void CodeLibrary::itemExpanding(int itemIndex, bool expand) {
@@ -112,9 +109,7 @@ void CodeLibrary::itemExpanding(int itemIndex, bool expand) {
     if (record <= 0 || store_.isReadOnly()) {
         return;
     }
-    CurrentRecordGuard guard(store_);
-    store_.goTo(record);
-    store_.writeBool(kFieldExpanded, expand);
+    store_.writeBool(record, kFieldExpanded, expand);
 }
 
 void CodeLibrary::itemInserted(const TreeNode* node) {

@@ -1,6 +1,5 @@
 // Keeping the records' parent positions and hidden links in line with the tree.
 #include "library/code_library.h"
-#include "library/current_record_guard.h"
 
 namespace codelark {
 
@@ -9,7 +8,6 @@ void CodeLibrary::syncLinks() {
     if (!store_.isOpen() || store_.isReadOnly() || tree_.root() == nullptr) {
         return;
     }
-    CurrentRecordGuard guard(store_);
     RecordStore::Transaction transaction(store_);
     const int count = store_.recordCount();
     // The store skips every value that did not change, so an unchanged tree writes nothing.
@@ -22,8 +20,7 @@ void CodeLibrary::syncLinks() {
             if (child->value >= 1 && child->value <= count) {
                 store_.writeLink(child->value, {node->value, static_cast<std::int64_t>(row)});
                 // Moves rebuild items collapsed; what is stored follows what is shown.
-                store_.goTo(child->value);
-                store_.writeBool(kFieldExpanded, child->expanded);
+                store_.writeBool(child->value, kFieldExpanded, child->expanded);
             }
             if (!child->children.empty()) {
                 pending.push_back(child);
@@ -33,7 +30,6 @@ void CodeLibrary::syncLinks() {
 }
 
 bool CodeLibrary::writeParentPositions(int maxWrites) {
-    CurrentRecordGuard guard(store_);
     RecordStore::Transaction transaction(store_);
     const int items = tree_.count();
     const int count = store_.recordCount();
@@ -43,15 +39,14 @@ bool CodeLibrary::writeParentPositions(int maxWrites) {
         if (node->value < 1 || node->value > count) {
             continue;
         }
-        store_.goTo(node->value);
         const int parent = tree_.indexOf(node->parent);
-        if (store_.readInteger(kFieldParent) == parent) {
+        if (store_.readInteger(node->value, kFieldParent) == parent) {
             continue;
         }
         if (maxWrites != kAllParentPositions && written >= maxWrites) {
             return false;
         }
-        store_.writeInteger(kFieldParent, parent);
+        store_.writeInteger(node->value, kFieldParent, parent);
         ++written;
     }
     return true;

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "library/code_library.h"
-#include "library/current_record_guard.h"
 #include "library/node_kind.h"
 #include "library/preorder_sequence.h"
 #include "text/gb_text.h"
@@ -26,7 +25,6 @@ void CodeLibrary::loadTree() {
     tree_.addRoot(rootItemText(), 0);
     std::vector<TreeNode*> toExpand;
     if (store_.isOpen()) {
-        CurrentRecordGuard guard(store_);
         bool allLinked = true;
         for (int k = 1; allLinked && k <= store_.recordCount(); ++k) {
             allLinked = store_.isDeleted(k) || store_.readLink(k).has_value();
@@ -109,12 +107,11 @@ void CodeLibrary::buildFromLinks(std::vector<TreeNode*>& toExpand) {
         for (std::size_t i = firstChild[at(r)]; i < records.size() && parent[at(records[i])] == r;
              ++i) {
             const int child = records[i];
-            store_.goTo(child);
             TreeNode* node =
-                tree_.appendChild(nodeOf[at(r)], labelOf(store_.readText(kFieldName)),
-                                  static_cast<int>(store_.readInteger(kFieldKind)), child);
+                tree_.appendChild(nodeOf[at(r)], labelOf(store_.readText(child, kFieldName)),
+                                  static_cast<int>(store_.readInteger(child, kFieldKind)), child);
             nodeOf[at(child)] = node;
-            if (store_.readBool(kFieldExpanded)) {
+            if (store_.readBool(child, kFieldExpanded)) {
                 toExpand.push_back(node);
             }
             pending.push_back(child);
@@ -130,19 +127,18 @@ void CodeLibrary::buildFromParentPositions(std::vector<TreeNode*>& toExpand) {
         if (store_.isDeleted(k)) {
             continue;
         }
-        store_.goTo(k);
-        std::int64_t p = store_.readInteger(kFieldParent);
+        std::int64_t p = store_.readInteger(k, kFieldParent);
         if (p < 0 || p > sequence.size() - 1) {
             p = 0;
         }
         const int parentItem = sequence.itemAt(static_cast<int>(p));
         TreeNode* node = tree_.appendChild(items[static_cast<std::size_t>(parentItem)],
-                                           labelOf(store_.readText(kFieldName)),
-                                           static_cast<int>(store_.readInteger(kFieldKind)), k);
+                                           labelOf(store_.readText(k, kFieldName)),
+                                           static_cast<int>(store_.readInteger(k, kFieldKind)), k);
         sequence.addChild(parentItem);
         items.push_back(node);
         // The item itself, not its ItemIndex of this moment: later items may still come before it.
-        if (store_.readBool(kFieldExpanded)) {
+        if (store_.readBool(k, kFieldExpanded)) {
             toExpand.push_back(node);
         }
     }

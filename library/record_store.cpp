@@ -91,9 +91,6 @@ void RecordStore::Impl::rollbackAndReload() {
     }
     stampPending = false;
     loadRecords();
-    if (!validRecord(current)) {
-        current = 0;
-    }
 }
 
 void RecordStore::Impl::noteFailure() {
@@ -206,22 +203,14 @@ int RecordStore::recordCount() const {
     return impl_->count();
 }
 
-void RecordStore::goTo(int recordNumber) {
-    impl_->current = impl_->validRecord(recordNumber) ? recordNumber : 0;
-}
-
-int RecordStore::currentRecordNumber() const {
-    return impl_->current;
-}
-
 // --- Reading -----------------------------------------------------------------------------------
 
-std::string RecordStore::readText(int field) const {
+std::string RecordStore::readText(int record, int field) const {
     Impl& d = *impl_;
-    if (!d.validRecord(d.current) || !d.validField(field)) {
+    if (!d.validRecord(record) || !d.validField(field)) {
         return {};
     }
-    const auto row = static_cast<std::size_t>(d.current - 1);
+    const auto row = static_cast<std::size_t>(record - 1);
     const Impl::Column& column = d.columns[static_cast<std::size_t>(field - 1)];
     switch (d.fields[static_cast<std::size_t>(field - 1)].type) {
         case FieldType::Text:
@@ -242,47 +231,47 @@ std::string RecordStore::readText(int field) const {
     return value;
 }
 
-std::int64_t RecordStore::readInteger(int field) const {
+std::int64_t RecordStore::readInteger(int record, int field) const {
     Impl& d = *impl_;
-    if (!d.validRecord(d.current) || !d.validField(field)) {
+    if (!d.validRecord(record) || !d.validField(field)) {
         return 0;
     }
     const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
     if (type == FieldType::Integer || type == FieldType::Boolean) {
         return d.columns[static_cast<std::size_t>(field - 1)]
-            .numbers[static_cast<std::size_t>(d.current - 1)];
+            .numbers[static_cast<std::size_t>(record - 1)];
     }
-    return text::toInteger(readText(field));
+    return text::toInteger(readText(record, field));
 }
 
-bool RecordStore::readBool(int field) const {
+bool RecordStore::readBool(int record, int field) const {
     Impl& d = *impl_;
-    if (!d.validRecord(d.current) || !d.validField(field)) {
+    if (!d.validRecord(record) || !d.validField(field)) {
         return false;
     }
     const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
     if (type == FieldType::Integer || type == FieldType::Boolean) {
-        return readInteger(field) != 0;
+        return readInteger(record, field) != 0;
     }
-    return readText(field) == text::kTrue;
+    return readText(record, field) == text::kTrue;
 }
 
 // --- Writing -----------------------------------------------------------------------------------
 
-void RecordStore::writeText(int field, std::string_view value) {
+void RecordStore::writeText(int record, int field, std::string_view value) {
     Impl& d = *impl_;
-    if (!d.validRecord(d.current) || !d.validField(field)) {
+    if (!d.validRecord(record) || !d.validField(field)) {
         return;
     }
     const Impl::WriteScope scope(d);
     const FieldSpec& spec = d.fields[static_cast<std::size_t>(field - 1)];
-    const auto row = static_cast<std::size_t>(d.current - 1);
+    const auto row = static_cast<std::size_t>(record - 1);
     switch (spec.type) {
         case FieldType::Integer:
-            writeInteger(field, text::toInteger(value));
+            writeInteger(record, field, text::toInteger(value));
             return;
         case FieldType::Boolean:
-            writeBool(field, value == text::kTrue);
+            writeBool(record, field, value == text::kTrue);
             return;
         case FieldType::Text: {
             if (spec.textLength > 0) {
@@ -292,7 +281,7 @@ void RecordStore::writeText(int field, std::string_view value) {
             if (cached == value || !d.prepareWrite()) {
                 return;
             }
-            d.notify([&d, field](RecordObserver& o) { o.fieldAboutToChange(d.current, field); });
+            d.notify([record, field](RecordObserver& o) { o.fieldAboutToChange(record, field); });
             sqlite::Statement& update = d.writeStatements[static_cast<std::size_t>(field - 1)];
             if (d.finishWrite(update.bind(1, d.rowids[row]).bindBlob(2, value).run())) {
                 cached.assign(value);
@@ -303,12 +292,12 @@ void RecordStore::writeText(int field, std::string_view value) {
         case FieldType::Memo:
             break;
     }
-    if (readText(field) == value) {
+    if (readText(record, field) == value) {
         return;
     }
     d.begin();  // the memo and its stamp land together
     if (d.prepareWrite()) {
-        d.notify([&d, field](RecordObserver& o) { o.fieldAboutToChange(d.current, field); });
+        d.notify([record, field](RecordObserver& o) { o.fieldAboutToChange(record, field); });
         sqlite::Statement& upsert = d.writeStatements[static_cast<std::size_t>(field - 1)];
         if (d.finishWrite(upsert.bind(1, d.rowids[row]).bindBlob(2, value).run() &&
                           d.storeChecksum(d.rowids[row], field, value) && d.stampMemoWrite(row))) {
@@ -318,14 +307,14 @@ void RecordStore::writeText(int field, std::string_view value) {
     d.end();
 }
 
-void RecordStore::writeInteger(int field, std::int64_t value) {
+void RecordStore::writeInteger(int record, int field, std::int64_t value) {
     Impl& d = *impl_;
-    if (!d.validRecord(d.current) || !d.validField(field)) {
+    if (!d.validRecord(record) || !d.validField(field)) {
         return;
     }
     const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
     if (type == FieldType::Text || type == FieldType::Memo) {
-        writeText(field, text::fromInteger(value));
+        writeText(record, field, text::fromInteger(value));
         return;
     }
     if (type == FieldType::Boolean) {
@@ -334,30 +323,30 @@ void RecordStore::writeInteger(int field, std::int64_t value) {
         value = clampToInt32(value);
     }
     const Impl::WriteScope scope(d);
-    std::int64_t& cached = d.columns[static_cast<std::size_t>(field - 1)]
-                               .numbers[static_cast<std::size_t>(d.current - 1)];
+    const auto row = static_cast<std::size_t>(record - 1);
+    std::int64_t& cached = d.columns[static_cast<std::size_t>(field - 1)].numbers[row];
     if (cached == value || !d.prepareWrite()) {
         return;
     }
-    d.notify([&d, field](RecordObserver& o) { o.fieldAboutToChange(d.current, field); });
+    d.notify([record, field](RecordObserver& o) { o.fieldAboutToChange(record, field); });
     sqlite::Statement& update = d.writeStatements[static_cast<std::size_t>(field - 1)];
-    const std::int64_t rowid = d.rowids[static_cast<std::size_t>(d.current - 1)];
+    const std::int64_t rowid = d.rowids[row];
     if (d.finishWrite(update.bind(1, rowid).bind(2, value).run())) {
         cached = value;
         d.noteWrite(rowid, field);
     }
 }
 
-void RecordStore::writeBool(int field, bool value) {
+void RecordStore::writeBool(int record, int field, bool value) {
     Impl& d = *impl_;
-    if (!d.validRecord(d.current) || !d.validField(field)) {
+    if (!d.validRecord(record) || !d.validField(field)) {
         return;
     }
     const FieldType type = d.fields[static_cast<std::size_t>(field - 1)].type;
     if (type == FieldType::Text || type == FieldType::Memo) {
-        writeText(field, text::fromBool(value));
+        writeText(record, field, text::fromBool(value));
     } else {
-        writeInteger(field, value ? 1 : 0);
+        writeInteger(record, field, value ? 1 : 0);
     }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// A single-table record database with one current record, delete marks and purge, kept in two
+// A single-table record database with delete marks and purge, kept in two
 // files with one base name: the ".edb" file (an SQLite database with the fixed fields and the
 // delete marks) and the ".edt" file beside it (attached; the memo fields). One commit spans both.
 //
 // Record numbers are 1-based in the order the records were added. A marked record keeps its
 // number until purgeDeleted(), which removes the marked records and renumbers the rest in order.
-// With no store open, recordCount() and currentRecordNumber() are 0 and everything else does
-// nothing. Every write is committed before the call returns, unless a Transaction is open, in
-// which case it is committed, with every other write of that transaction, when the outermost
-// Transaction ends.
+// Every record is read and written by its number; a number out of range reads as an empty record
+// and takes no writes. With no store open, recordCount() is 0 and everything else does nothing.
+// Every write is committed before the call returns, unless a Transaction is open, in which case it
+// is committed, with every other write of that transaction, when the outermost Transaction ends.
 //
 // Beside the declared fields each record keeps a hidden structural link (the parent record and
 // an order among siblings) that the code library uses to bring the tree back exactly.
@@ -43,7 +43,7 @@ struct RecordLink {
 
 /// Hears of every change a store makes to its records while the change is made, so that the
 /// change can be taken back later. fieldAboutToChange() runs before a write that changes a
-/// value, with the written record current, so the old value can still be read.
+/// value, so the old value can still be read.
 class RecordObserver {
 public:
     virtual ~RecordObserver() = default;
@@ -146,33 +146,32 @@ public:
     const std::vector<FieldSpec>& fields() const;
 
     int recordCount() const;
-    void goTo(int recordNumber);  // out of range: no current record
-    int currentRecordNumber() const;
 
     /// Field numbers are 1-based. Text and memo fields read as their text ("" if never written);
-    /// integer fields as decimal text; boolean fields as "真" or "假".
-    std::string readText(int field) const;
-    /// Integer fields as their value; text fields parsed leniently; booleans 1 or 0.
+    /// integer fields as decimal text; boolean fields as "真" or "假". A memo field is read from
+    /// the file on each call: read it only where its text is needed.
+    std::string readText(int record, int field) const;
     /// As readText, and whether the text is still the one that was written: false when the
     /// memo file keeps a checksum for it that the bytes read no longer match (the file was
     /// damaged). Texts without a checksum (fixed fields, texts an older program wrote) count as
     /// intact.
-    std::string readCheckedText(int field, bool& intact) const;
-    std::int64_t readInteger(int field) const;
-    bool readBool(int field) const;
+    std::string readCheckedText(int record, int field, bool& intact) const;
+    /// Integer fields as their value; text fields parsed leniently; booleans 1 or 0.
+    std::int64_t readInteger(int record, int field) const;
+    bool readBool(int record, int field) const;
 
-    /// Replaces a field of the current record. A text longer than a Text field's maximum keeps its
-    /// first bytes up to it, cut at a character boundary. Integer fields parse the text leniently
-    /// and boolean fields take "真" as true. Writing the value a field already has writes nothing.
-    void writeText(int field, std::string_view value);
-    void writeInteger(int field, std::int64_t value);
-    void writeBool(int field, bool value);
+    /// Replaces a field of a record. A text longer than a Text field's maximum keeps its first
+    /// bytes up to it, cut at a character boundary. Integer fields parse the text leniently and
+    /// boolean fields take "真" as true. Writing the value a field already has writes nothing.
+    void writeText(int record, int field, std::string_view value);
+    void writeInteger(int record, int field, std::int64_t value);
+    void writeBool(int record, int field, bool value);
 
     /// Appends a record with these values (text forms, as writeText takes them) for the first
-    /// fields; fields not given are "", 0 or false. It becomes current. Returns its number
-    /// (0 when no store is open).
+    /// fields; fields not given are "", 0 or false. Returns its number (0 when no store is open
+    /// or the write failed).
     int addRecord(const std::vector<std::string>& values);
-    void markDeleted();
+    void markDeleted(int record);
     /// Takes the delete mark off a record again (it is as if never deleted); nothing when it is
     /// not marked.
     void unmarkDeleted(int recordNumber);

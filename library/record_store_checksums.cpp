@@ -25,15 +25,15 @@ bool RecordStore::Impl::storeChecksum(std::int64_t rowid, int field, std::string
            writeChecksum.bind(1, rowid).bind(2, field).bind(3, memoChecksum(text)).run();
 }
 
-std::string RecordStore::readCheckedText(int field, bool& intact) const {
+std::string RecordStore::readCheckedText(int record, int field, bool& intact) const {
     intact = true;
-    std::string value = readText(field);
+    std::string value = readText(record, field);
     const Impl& d = *impl_;
-    if (!d.hasChecksums || !d.validRecord(d.current) || !d.validField(field) || !d.isMemo(field)) {
+    if (!d.hasChecksums || !d.validRecord(record) || !d.validField(field) || !d.isMemo(field)) {
         return value;
     }
     sqlite::Statement& query = impl_->readChecksum;
-    if (query.bind(1, d.rowids[static_cast<std::size_t>(d.current - 1)]).bind(2, field).step()) {
+    if (query.bind(1, d.rowids[static_cast<std::size_t>(record - 1)]).bind(2, field).step()) {
         intact = query.columnInt(0) == memoChecksum(value);
     }
     query.reset();

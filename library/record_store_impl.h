@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 // Inside the record store: the SQLite connection with the memo file attached as "memo", and an
-// in-memory copy of everything but the memo fields, so that moving the cursor and reading names,
-// numbers and links costs no SQL, and writes of unchanged values cost nothing.
+// in-memory copy of everything but the memo fields, so that reading names, numbers and links
+// costs no SQL, and writes of unchanged values cost nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -64,7 +64,6 @@ struct RecordStore::Impl {
     std::optional<std::int64_t> lastPairStamp;
     std::vector<RecordObserver*> observers;  // kept across close and reopen
 
-    int current = 0;
     int depth = 0;          // open Transactions, kept across close and reopen
     bool poisoned = false;  // a write of the open transaction failed: skip the rest of it
     StoreObserver* observer = nullptr;

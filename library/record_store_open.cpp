@@ -462,7 +462,6 @@ void RecordStore::Impl::close() {
     lastMemoStamp = 0;
     hasIdentity = false;
     markedCount = 0;
-    current = 0;
     readOnly = false;
     poisoned = false;
     path.clear();

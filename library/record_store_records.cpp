@@ -101,16 +101,15 @@ int RecordStore::addRecord(const std::vector<std::string>& values) {
     d.end();
     // A failed commit reloads the records without this one.
     const int number = d.numberOfRowid(rowid);
-    d.current = ok && number > 0 ? number : d.current;
     return ok && number > 0 ? number : 0;
 }
 
-void RecordStore::markDeleted() {
+void RecordStore::markDeleted(int record) {
     Impl& d = *impl_;
-    if (!d.validRecord(d.current)) {
+    if (!d.validRecord(record)) {
         return;
     }
-    const auto row = static_cast<std::size_t>(d.current - 1);
+    const auto row = static_cast<std::size_t>(record - 1);
     const Impl::WriteScope scope(d);
     if (d.deleted[row] != 0 || !d.prepareWrite()) {
         return;
@@ -119,7 +118,6 @@ void RecordStore::markDeleted() {
         d.deleted[row] = 1;
         ++d.markedCount;
         d.noteWrite(d.rowids[row], kStructureOnly);
-        const int record = d.current;
         d.notify([record](RecordObserver& o) { o.recordMarked(record, true); });
     }
 }
@@ -219,7 +217,6 @@ void RecordStore::purgeDeleted() {
             }
         }
         d.markedCount = 0;
-        d.current = 0;
         d.noteWrite(0, 0);
     }
     d.end();
@@ -250,7 +247,6 @@ void RecordStore::clearStore() {
         d.linkOrder.clear();
         d.columns.assign(d.fields.size(), Impl::Column{});
         d.markedCount = 0;
-        d.current = 0;
         d.noteWrite(0, 0);
     }
     d.end();

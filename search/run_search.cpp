@@ -50,14 +50,14 @@ int runSearch(const FindOptions& options, regex::RegexMatcher& matcher, TreeMode
              marks[static_cast<std::size_t>(number)] == 0)) {
             return false;
         }
-        store.goTo(number);  // the root has no record: its code reads as ""
+        // The root has no record: its code reads as "".
         switch (options.target) {
             case kSearchCode:
-                t = store.readText(kFieldCode);
+                t = store.readText(number, kFieldCode);
                 break;
             case kSearchNamesAndCode:
                 t = tree.text(i);
-                t += store.readText(kFieldCode);
+                t += store.readText(number, kFieldCode);
                 break;
             default:
                 t = tree.text(i);
@@ -105,8 +105,7 @@ void showMatchInCode(CommandContext& ws, const FindOptions& options, regex::Rege
         return;
     }
     RecordStore& store = ws.store();
-    store.goTo(ws.tree().value(item));
-    const std::string code = store.readText(kFieldCode);
+    const std::string code = store.readText(ws.tree().value(item), kFieldCode);
     if (const auto span = firstMatchInCode(options, matcher, ws.tree().text(item), code)) {
         ws.ui.showCodeSpan(span->offset, span->length);
     }

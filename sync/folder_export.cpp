@@ -7,7 +7,6 @@
 #include <unordered_set>
 
 #include "library/code_library.h"
-#include "library/current_record_guard.h"
 #include "library/node_kind.h"
 #include "sync/entry_names.h"
 #include "sync/folder_files.h"
@@ -261,8 +260,7 @@ private:
                 return given->second.code;
             }
         }
-        store_.goTo(node.record);
-        return store_.readText(kFieldCode);
+        return store_.readText(node.record, kFieldCode);
     }
 
     std::string remarkOf(const std::string& id, const NodeState& node) {
@@ -272,8 +270,7 @@ private:
                 return given->second.remark;
             }
         }
-        store_.goTo(node.record);
-        return store_.readText(kFieldRemark);
+        return store_.readText(node.record, kFieldRemark);
     }
 
     void removeFile(const std::string& relative) {
@@ -448,7 +445,6 @@ FolderWrite::FolderWrite(RecordStore& store, const TreeState& library, const fs:
 FolderWrite::~FolderWrite() = default;
 
 bool FolderWrite::stage() {
-    CurrentRecordGuard guard(state_->store);
     RecordStore::ReadScope scope(state_->store);
     return state_->writer.stage(state_->removeUntracked);
 }

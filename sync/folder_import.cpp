@@ -64,9 +64,9 @@ bool addScannedNodes(CodeLibrary& library, const FolderScan& scan, const fs::pat
                 break;
             }
             if (!entry.remark.empty()) {
-                store.writeText(kFieldRemark, entry.remark);
+                store.writeText(record, kFieldRemark, entry.remark);
             }
-            store.writeBool(kFieldExpanded, node.expanded);
+            store.writeBool(record, kFieldExpanded, node.expanded);
             const int parent = node.parent.empty() ? 0 : recordOf.at(node.parent);
             store.writeLink(record, {parent, position[node.parent]++});
             recordOf.emplace(id, record);
@@ -75,7 +75,7 @@ bool addScannedNodes(CodeLibrary& library, const FolderScan& scan, const fs::pat
                 const int copy =
                     store.addRecord({conflictName(node.content.name), "0",
                                      std::to_string(node.content.kind), *texts->other});
-                store.writeText(kFieldRemark, entry.remark);
+                store.writeText(copy, kFieldRemark, entry.remark);
                 store.writeLink(copy, {parent, position[node.parent]++});
             }
         }

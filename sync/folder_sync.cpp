@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "library/current_record_guard.h"
 #include "sync/folder_export.h"
 #include "sync/folder_files.h"
 #include "sync/folder_scan.h"
@@ -85,25 +84,20 @@ void reportMergeCopies(const FolderScan& scan, SyncPlan& plan) {
 void applyToLibrary(CodeLibrary& library, SyncPlan& plan,
                     const std::unordered_map<std::string, FolderText>& texts) {
     RecordStore& store = library.store();
-    CurrentRecordGuard guard(store);
     RecordStore::Transaction transaction(store);
     for (const std::string& id : plan.deleteFromLibrary) {
-        const int record = store.recordOfNodeId(id);
-        if (record > 0) {
-            store.goTo(record);
-            store.markDeleted();
-        }
+        store.markDeleted(store.recordOfNodeId(id));
     }
-    const auto writeContent = [&store](const NodeContent& content, const FolderText& text) {
-        store.writeText(kFieldName, content.name);
-        store.writeInteger(kFieldKind, content.kind);
-        store.writeText(kFieldCode, text.code);
-        store.writeText(kFieldRemark, text.remark);
+    const auto writeContent = [&store](int record, const NodeContent& content,
+                                       const FolderText& text) {
+        store.writeText(record, kFieldName, content.name);
+        store.writeInteger(record, kFieldKind, content.kind);
+        store.writeText(record, kFieldCode, text.code);
+        store.writeText(record, kFieldRemark, text.remark);
     };
     for (const std::string& id : plan.fromFolder) {
-        NodeState& node = plan.merged.nodes.at(id);
-        store.goTo(node.record);
-        writeContent(node.content, texts.at(id));
+        const NodeState& node = plan.merged.nodes.at(id);
+        writeContent(node.record, node.content, texts.at(id));
     }
     const auto add = [&](const std::string& id, const FolderText& text) {
         NodeState& node = plan.merged.nodes.at(id);
@@ -111,7 +105,7 @@ void applyToLibrary(CodeLibrary& library, SyncPlan& plan,
             {node.content.name, "0", text::fromInteger(node.content.kind), text.code});
         if (node.record > 0) {
             store.setNodeId(node.record, id);
-            store.writeText(kFieldRemark, text.remark);
+            store.writeText(node.record, kFieldRemark, text.remark);
         }
     };
     for (const std::string& id : plan.addFromFolder) {
@@ -128,8 +122,7 @@ void applyToLibrary(CodeLibrary& library, SyncPlan& plan,
                 continue;
             }
             store.writeLink(node.record, {parent, static_cast<std::int64_t>(i)});
-            store.goTo(node.record);
-            store.writeBool(kFieldExpanded, node.expanded);
+            store.writeBool(node.record, kFieldExpanded, node.expanded);
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "sync/library_state.h"
 
 #include "library/code_library.h"
-#include "library/current_record_guard.h"
 #include "sync/text_form.h"
 
 namespace codelark::sync {
@@ -13,7 +12,6 @@ TreeState readLibraryState(RecordStore& store, const TreeModel& tree, const Tree
     if (root == nullptr) {
         return state;
     }
-    CurrentRecordGuard guard(store);
     RecordStore::ReadScope scope(store);
     // A store that went back in time (a restored copy) can no longer be trusted by its stamps.
     const bool trustStamps = known != nullptr && store.lastMemoStamp() >= knownStamp;
@@ -29,20 +27,19 @@ TreeState readLibraryState(RecordStore& store, const TreeModel& tree, const Tree
             if (childId.empty() || state.nodes.count(childId) != 0) {
                 continue;  // not a record of this store: nothing to keep in step
             }
-            store.goTo(record);
             NodeState& entry = state.nodes[childId];
             entry.parent = id;
             entry.record = record;
-            entry.expanded = store.readBool(kFieldExpanded);
-            entry.content.name = store.readText(kFieldName);
-            entry.content.kind = static_cast<int>(store.readInteger(kFieldKind));
+            entry.expanded = store.readBool(record, kFieldExpanded);
+            entry.content.name = store.readText(record, kFieldName);
+            entry.content.kind = static_cast<int>(store.readInteger(record, kFieldKind));
             const NodeState* before = trustStamps ? known->find(childId) : nullptr;
             if (before != nullptr && store.memoStamp(record) <= knownStamp) {
                 entry.content.codeHash = before->content.codeHash;
                 entry.content.remarkHash = before->content.remarkHash;
             } else {
-                entry.content.codeHash = textHash(store.readText(kFieldCode));
-                entry.content.remarkHash = textHash(store.readText(kFieldRemark));
+                entry.content.codeHash = textHash(store.readText(record, kFieldCode));
+                entry.content.remarkHash = textHash(store.readText(record, kFieldRemark));
             }
             children.push_back(childId);
             pending.emplace_back(child.get(), std::move(childId));

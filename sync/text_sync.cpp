@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "library/current_record_guard.h"
 #include "sync/base_lines.h"
 #include "sync/entry_names.h"
 #include "sync/file_stat.h"
@@ -120,11 +119,10 @@ bool readLibraryChanges(RecordStore& store, const BaseLines& base, TextChanges& 
             return false;
         }
         const BaseLine& node = base.nodes[known->second];
-        store.goTo(record);
-        if (textHash(store.readText(kFieldRemark)) != node.remarkHash) {
+        if (textHash(store.readText(record, kFieldRemark)) != node.remarkHash) {
             return false;  // a remark lives in its parent's listing
         }
-        std::string code = store.readText(kFieldCode);
+        std::string code = store.readText(record, kFieldCode);
         if (textHash(code) != node.codeHash) {
             changes.fromLibrary.emplace(known->second, std::move(code));
         }
@@ -193,7 +191,6 @@ std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library, const fs::path& f
         readRecordFileStamp(store.path()) != base->records) {
         return std::nullopt;
     }
-    CurrentRecordGuard guard(store);
     TextChanges changes;
     SyncOutcome outcome;
     outcome.textsOnly = true;
@@ -228,8 +225,7 @@ std::optional<SyncOutcome> syncTextsOnly(CodeLibrary& library, const fs::path& f
         {
             RecordStore::Transaction transaction(store);
             for (const auto& [at, code] : changes.fromFolder) {
-                store.goTo(store.recordOfNodeId(base->nodes[at].id));
-                store.writeText(kFieldCode, code);
+                store.writeText(store.recordOfNodeId(base->nodes[at].id), kFieldCode, code);
             }
         }
         library.loadTree();

@@ -110,8 +110,7 @@ void BM_Read50MbRecord(benchmark::State& state) {
     window->session().library().addNode(0, "big", 2, code);
     RecordStore& store = window->session().store();
     for (auto _ : state) {
-        store.goTo(1);
-        benchmark::DoNotOptimize(store.readText(kFieldCode));
+        benchmark::DoNotOptimize(store.readText(1, kFieldCode));
     }
 }
 BENCHMARK(BM_Read50MbRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -151,8 +151,8 @@ void BM_OpenPurgeLoadWithMarks(benchmark::State& state) {
             CodeLibrary::Command command(library);
             const int parent = tree.indexOf(tree.root()->children.back()->children.back().get());
             for (int i = 0; i < 1000; ++i) {
-                library.addNode(parent, "doomed", kSubroutine, codeText(i));
-                store.markDeleted();
+                store.markDeleted(
+                    library.addNode(parent, "doomed", kSubroutine, codeText(i))->value);
             }
         }
         RecordStore store;

@@ -115,8 +115,7 @@ void BM_StoreReadAllCodes(benchmark::State& state) {
         std::size_t bytes = 0;
         RecordStore::ReadScope scope(lib.store);
         for (int i = 0; i < lib.tree.count(); ++i) {
-            lib.store.goTo(lib.tree.value(i));
-            bytes += lib.store.readText(kFieldCode).size();
+            bytes += lib.store.readText(lib.tree.value(i), kFieldCode).size();
         }
         benchmark::DoNotOptimize(bytes);
     }

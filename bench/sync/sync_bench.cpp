@@ -85,8 +85,7 @@ void BM_ReadAllCodes(benchmark::State& state) {
         RecordStore::ReadScope scope(open.store);
         std::size_t bytes = 0;
         for (int k = 1; k <= open.store.recordCount(); ++k) {
-            open.store.goTo(k);
-            bytes += open.store.readText(kFieldCode).size();
+            bytes += open.store.readText(k, kFieldCode).size();
         }
         benchmark::DoNotOptimize(bytes);
     }

@@ -78,8 +78,7 @@ TEST_F(AppSessionTest, ClosingSyncsPurgesClosesDeletesThePageAndSavesTheLayout) 
     library.addNode(0, "keep", 2, "k");
     library.addNode(0, "gone", 2, "g");
     session->publishPage();
-    session->store().goTo(2);
-    session->store().markDeleted();
+    session->store().markDeleted(2);
     session->tree().remove(2);
     window.layout.splitterLeft = 77;
     window.layout.window = {1, 2, 300, 400};
@@ -94,8 +93,7 @@ TEST_F(AppSessionTest, ClosingSyncsPurgesClosesDeletesThePageAndSavesTheLayout) 
     RecordStore store;
     ASSERT_TRUE(store.openStore(dir / "Codelark.edb", true));
     EXPECT_EQ(store.recordCount(), 1);
-    store.goTo(1);
-    EXPECT_EQ(store.readText(kFieldName), "keep");
+    EXPECT_EQ(store.readText(1, kFieldName), "keep");
 }
 
 TEST_F(AppSessionTest, ClosingTwiceRunsOnce) {
@@ -173,8 +171,7 @@ TEST_F(AppSessionTest, EditedCodeIsStoredAtAPauseAndAtClose) {
         std::vector<std::string> codes;
         for (int k = 1; k <= store.recordCount(); ++k) {
             if (!store.isDeleted(k)) {
-                store.goTo(k);
-                codes.push_back(store.readText(kFieldCode));
+                codes.push_back(store.readText(k, kFieldCode));
             }
         }
         const std::vector<std::string> expected = c.deleteFirst

@@ -53,8 +53,7 @@ TEST_F(DatabaseCommandsTest, RestoreBringsBackTheStartAndShowsNothingUntilSelect
     session->tree().select(1);
     ui.code = "typed into A";
     session->library().addNode(0, "C", 2, "code C");
-    session->store().goTo(2);
-    session->store().markDeleted();
+    session->store().markDeleted(2);
     session->tree().remove(2);
 
     session->commands().run(CommandId::RestoreBackup);

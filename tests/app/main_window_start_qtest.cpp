@@ -35,8 +35,7 @@ std::string fileBytes(const fs::path& p) {
 }
 
 std::string recordCode(AppSession& session, int record) {
-    session.store().goTo(record);
-    return session.store().readText(kFieldCode);
+    return session.store().readText(record, kFieldCode);
 }
 
 // Types text the way a keyboard with an input method does: key events that carry the text.
@@ -240,8 +239,7 @@ private slots:
         QVERIFY(typed != "code A");
         RecordStore store;
         QVERIFY(store.openStore(dir / "Codelark.edb", true));
-        store.goTo(1);
-        QCOMPARE(store.readText(kFieldCode), typed);
+        QCOMPARE(store.readText(1, kFieldCode), typed);
     }
 };
 

@@ -97,8 +97,7 @@ private slots:
         QVERIFY(!quickFindBox(*w)->isVisible());
         QCOMPARE(session.tree().selected(), 2);
         QCOMPARE(w->editor()->codeText(), std::string("code beta"));
-        session.store().goTo(1);
-        QCOMPARE(session.store().readText(kFieldCode), std::string("code alpha typed"));
+        QCOMPARE(session.store().readText(1, kFieldCode), std::string("code alpha typed"));
     }
 
     // The index built in the background at the start is taken over though nobody searches (so

@@ -267,8 +267,7 @@ TEST_F(ClipAreaCommandsTest, RootAndDeletedNodesCopyAsEmptyCode) {
     selectAndAdd(0);
     selectAndAdd(c);
     // Delete 丙 as the delete command leaves it: record marked, item gone.
-    f.store.goTo(f.tree.value(c));
-    f.store.markDeleted();
+    f.store.markDeleted(f.tree.value(c));
     f.tree.remove(c);
 
     clips.select(ClipSelection::All);

@@ -42,8 +42,7 @@ protected:
         library.addNode(folder, gb("内层"), 2, "inner code");
         library.addNode(0, "B", 2, "code of B\r\nline 2");
         library.addNode(0, "C", 6, "code of C");
-        store.goTo(3);
-        store.writeText(kFieldRemark, gb("B的备注"));
+        store.writeText(3, kFieldRemark, gb("B的备注"));
         tree.addListener(&display);
     }
     ~NodeDisplayTest() override { tree.removeListener(&display); }
@@ -56,10 +55,7 @@ protected:
         }
         return -1;
     }
-    std::string codeOf(int record) {
-        store.goTo(record);
-        return store.readText(kFieldCode);
-    }
+    std::string codeOf(int record) { return store.readText(record, kFieldCode); }
     std::string pageFile() const {
         std::ifstream in(dir / "$ide.Html", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -125,8 +121,7 @@ TEST_F(NodeDisplayTest, WriteBackFollowsTheRecordWhenTheShownNodeMoved) {
     const int oldIndex = tree.selected();
     ui.code = "edited C";
     // A node before C goes away: C's ItemIndex drops by one.
-    store.goTo(2);
-    store.markDeleted();
+    store.markDeleted(2);
     tree.remove(itemOf(2));
     ASSERT_EQ(itemOf(4), oldIndex - 1);
     // A node appended after it takes C's old ItemIndex.

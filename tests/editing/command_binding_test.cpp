@@ -19,8 +19,7 @@ protected:
     std::string names() { return outline(session->tree()); }
     std::string code(int itemIndex) {
         RecordStore& store = session->store();
-        store.goTo(session->tree().value(itemIndex));
-        return store.readText(kFieldCode);
+        return store.readText(session->tree().value(itemIndex), kFieldCode);
     }
 
     std::unique_ptr<app::AppSession> session = start();

@@ -36,10 +36,9 @@ public:
 inline std::vector<std::string> dump(const TreeModel& tree, RecordStore& store) {
     std::vector<std::string> lines;
     for (int i = 1; i < tree.count(); ++i) {
-        store.goTo(tree.value(i));
         lines.push_back(std::to_string(tree.level(i)) + " " + utf8(tree.text(i)) + " #" +
                         std::to_string(tree.image(i)) + (tree.isExpanded(i) ? "+ " : " ") +
-                        utf8(store.readText(kFieldCode)));
+                        utf8(store.readText(tree.value(i), kFieldCode)));
     }
     return lines;
 }
@@ -88,10 +87,7 @@ protected:
         return s < 0 ? "" : s == 0 ? "root" : utf8(tree.text(s));
     }
 
-    std::string recordField(int record, int field) {
-        store.goTo(record);
-        return store.readText(field);
-    }
+    std::string recordField(int record, int field) { return store.readText(record, field); }
     std::string itemField(const std::string& name, int field) {
         return recordField(tree.value(find(name)), field);
     }

@@ -304,11 +304,10 @@ protected:
             ASSERT_EQ(tree.value(tree.parentOf(i)), n.parent) << trace;
             ASSERT_EQ(tree.text(i), n.name) << trace;
             ASSERT_EQ(tree.image(i), n.kind) << trace;
-            store.goTo(r);
             ASSERT_FALSE(store.isDeleted(r)) << trace;
-            ASSERT_EQ(store.readText(kFieldName), n.name) << trace;
-            ASSERT_EQ(store.readInteger(kFieldKind), n.kind) << trace;
-            ASSERT_EQ(store.readText(kFieldCode), n.code) << trace;
+            ASSERT_EQ(store.readText(r, kFieldName), n.name) << trace;
+            ASSERT_EQ(store.readInteger(r, kFieldKind), n.kind) << trace;
+            ASSERT_EQ(store.readText(r, kFieldCode), n.code) << trace;
         }
         for (int r : model.deleted) {
             ASSERT_TRUE(store.isDeleted(r)) << trace;

@@ -47,8 +47,7 @@ protected:
     RemarkTest() { build("A(b,c),d"); }
 
     void setRemark(const std::string& name, const std::string& remark) {
-        store.goTo(tree.value(find(name)));
-        store.writeText(kFieldRemark, remark);
+        store.writeText(tree.value(find(name)), kFieldRemark, remark);
     }
 
     FakeTextInput input;
@@ -125,7 +124,8 @@ TEST_F(RemarkTest, WritesTheSelectedNodeWhateverHappensWhileTheWindowIsOpen) {
     select("c");
     tree.setExpanded(find("A"), false);  // another node collapsed by its button
     input.edited = gb("新");
-    input.whileOpen = [this] { store.goTo(tree.value(find("d"))); };
+    // Another handler writes another node meanwhile.
+    input.whileOpen = [this] { store.writeText(tree.value(find("d")), kFieldCode, gb("别的")); };
     editRemark(ws, input);
     EXPECT_EQ(itemField("c", kFieldRemark), gb("新"));
     EXPECT_EQ(itemField("d", kFieldRemark), "");

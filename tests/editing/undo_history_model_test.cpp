@@ -80,11 +80,10 @@ protected:
         state.items = items.str();
         state.selected = tree.selected();
         for (int r = 1; r <= store.recordCount(); ++r) {
-            store.goTo(r);
             std::string bytes;
             for (const int field :
                  {kFieldName, kFieldKind, kFieldCode, kFieldExpanded, kFieldRemark}) {
-                bytes += store.readText(field) + "|";
+                bytes += store.readText(r, field) + "|";
             }
             state.records.push_back(bytes + (store.isDeleted(r) ? "deleted" : "live"));
         }

@@ -150,8 +150,7 @@ TEST(QuickFindDifferentialTest, IndexFollowsEveryWrite) {
                 break;
             default: {
                 CodeLibrary::Command command(lib.library);
-                lib.store.goTo(lib.tree.value(item));
-                lib.store.markDeleted();
+                lib.store.markDeleted(lib.tree.value(item));
                 lib.tree.remove(item);
                 break;
             }

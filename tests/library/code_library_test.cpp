@@ -167,8 +167,7 @@ TEST_F(CodeLibraryTest, AfterALoadByParentPositionsTheLinksCarryTheTree) {
         RecordStore store;
         ASSERT_TRUE(store.openStore(edb));
         for (int r = 1; r <= 4; ++r) {
-            store.goTo(r);
-            store.writeInteger(kFieldParent, 4 - r);
+            store.writeInteger(r, kFieldParent, 4 - r);
         }
     }
     open();
@@ -189,8 +188,7 @@ TEST_F(CodeLibraryTest, LinksInACycleOrToAMissingParentEndUpUnderTheRoot) {
         store.writeLink(7, {0, 3});
         store.writeLink(8, {7, 0});  // 7 is deleted below
         store.writeLink(9, {4, 0});  // below 4, below 3
-        store.goTo(7);
-        store.markDeleted();
+        store.markDeleted(7);
     }
     open();
     // Purged: records 8 and 9 became 7 and 8. Root children by order, then record number.
@@ -384,10 +382,8 @@ TEST_F(CodeLibraryTest, ItemsAddedOutsideACommandKeepTheirPlace) {
     // Without a command: take out x and y, then add a record and its item by hand.
     lib.tree.remove(2);
     lib.tree.remove(2);
-    lib.store.goTo(2);
-    lib.store.markDeleted();
-    lib.store.goTo(3);
-    lib.store.markDeleted();
+    lib.store.markDeleted(2);
+    lib.store.markDeleted(3);
     const int record = lib.store.addRecord({"w", "1", "2"});
     lib.tree.appendChild(lib.tree.node(1), "w", kSubroutine, record);
     lib.library.addNode(1, "v", kSubroutine);
@@ -403,8 +399,7 @@ TEST_F(CodeLibraryTest, ReadOnlyOpenShowsTheLibraryWithoutWritingAByte) {
     lib.library.addNode(0, "A", kFolder);
     lib.library.addNode(1, "gone", kSubroutine);
     lib.library.addNode(1, "kept", kSubroutine, "code");
-    lib.store.goTo(2);
-    lib.store.markDeleted();
+    lib.store.markDeleted(2);
     lib.store.closeStore();
     const std::string edbBefore = readFile(edb);
     const std::string edtBefore = readFile(dir / "Codelark.edt");

@@ -21,9 +21,8 @@ struct Read {
 };
 
 Read readChecked(RecordStore& store, int record, int field) {
-    store.goTo(record);
     Read read;
-    read.text = store.readCheckedText(field, read.intact);
+    read.text = store.readCheckedText(record, field, read.intact);
     return read;
 }
 
@@ -57,8 +56,7 @@ protected:
         store.addRecord({"first", "0", "2", gb(".子程序 甲\r\nMARKER-ONE 返回 (1)"), "0",
                          gb("备注 REMARK-ONE")});
         store.addRecord({"second", "0", "2"});
-        store.goTo(2);
-        store.writeText(kFieldCode, gb(".子程序 乙\r\nMARKER-TWO"));
+        store.writeText(2, kFieldCode, gb(".子程序 乙\r\nMARKER-TWO"));
     }
 
     TempDir dir;
@@ -85,8 +83,7 @@ TEST_F(MemoChecksums, BytesChangedInTheFileAreFoundAndStillShown) {
         for (const int field : {kFieldCode, kFieldRemark}) {
             const Read first = readChecked(store, 1, field);
             EXPECT_EQ(first.intact, field != c.damagedField) << "field " << field;
-            store.goTo(1);
-            EXPECT_EQ(first.text, store.readText(field)) << "the damaged text is still given";
+            EXPECT_EQ(first.text, store.readText(1, field)) << "the damaged text is still given";
         }
         EXPECT_NE(readChecked(store, 1, c.damagedField).text.find(c.replacement),
                   std::string::npos);
@@ -106,12 +103,10 @@ TEST_F(MemoChecksums, AWrittenTextIsIntactAgainAndPurgeTakesItsChecksumAlong) {
     RecordStore store;
     ASSERT_TRUE(store.openStore(edb));
     EXPECT_FALSE(readChecked(store, 2, kFieldCode).intact);
-    store.goTo(2);
-    store.writeText(kFieldCode, "rewritten");
+    store.writeText(2, kFieldCode, "rewritten");
     EXPECT_TRUE(readChecked(store, 2, kFieldCode).intact);
 
-    store.goTo(1);
-    store.markDeleted();
+    store.markDeleted(1);
     store.purgeDeleted();
     store.closeStore();
     sqlite::Connection db = openDirectly(edb);

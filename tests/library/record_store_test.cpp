@@ -60,17 +60,14 @@ protected:
 TEST(RecordStoreClosed, EveryOperationDoesNothing) {
     RecordStore store;
     EXPECT_EQ(store.recordCount(), 0);
-    EXPECT_EQ(store.currentRecordNumber(), 0);
-    store.goTo(1);
-    EXPECT_EQ(store.currentRecordNumber(), 0);
     EXPECT_EQ(store.addRecord({"x"}), 0);
-    store.writeText(1, "x");
-    store.markDeleted();
+    store.writeText(1, 1, "x");
+    store.markDeleted(1);
     store.purgeDeleted();
     store.clearStore();
-    EXPECT_EQ(store.readText(1), "");
-    EXPECT_EQ(store.readInteger(2), 0);
-    EXPECT_FALSE(store.readBool(3));
+    EXPECT_EQ(store.readText(1, 1), "");
+    EXPECT_EQ(store.readInteger(1, 2), 0);
+    EXPECT_FALSE(store.readBool(1, 3));
     EXPECT_FALSE(store.readLink(1).has_value());
     EXPECT_FALSE(store.isOpen());
     RecordStore::Transaction transaction(store);
@@ -113,29 +110,24 @@ TEST(RecordStoreCreate, FailsInAMissingDirectory) {
 
 TEST_F(RecordStoreTest, AddRecordFillsTheFirstFieldsAndDefaultsTheRest) {
     EXPECT_EQ(store.addRecord({"a", "42", gb("真"), gb("代码文本")}), 1);
-    EXPECT_EQ(store.currentRecordNumber(), 1);
     EXPECT_EQ(store.addRecord({"b"}), 2);
-    EXPECT_EQ(store.currentRecordNumber(), 2);
     EXPECT_EQ(store.recordCount(), 2);
 
-    store.goTo(1);
-    EXPECT_EQ(store.readText(kName), "a");
-    EXPECT_EQ(store.readText(kNumber), "42");
-    EXPECT_EQ(store.readInteger(kNumber), 42);
-    EXPECT_EQ(store.readText(kFlag), gb("真"));
-    EXPECT_TRUE(store.readBool(kFlag));
-    EXPECT_EQ(store.readText(kMemo), gb("代码文本"));
-    EXPECT_EQ(store.readText(kNote), "");
+    EXPECT_EQ(store.readText(1, kName), "a");
+    EXPECT_EQ(store.readText(1, kNumber), "42");
+    EXPECT_EQ(store.readInteger(1, kNumber), 42);
+    EXPECT_EQ(store.readText(1, kFlag), gb("真"));
+    EXPECT_TRUE(store.readBool(1, kFlag));
+    EXPECT_EQ(store.readText(1, kMemo), gb("代码文本"));
+    EXPECT_EQ(store.readText(1, kNote), "");
 
-    store.goTo(2);
-    EXPECT_EQ(store.readText(kNumber), "0");
-    EXPECT_EQ(store.readText(kFlag), gb("假"));
-    EXPECT_EQ(store.readText(kMemo), "");
+    EXPECT_EQ(store.readText(2, kNumber), "0");
+    EXPECT_EQ(store.readText(2, kFlag), gb("假"));
+    EXPECT_EQ(store.readText(2, kMemo), "");
 
     reopen();
-    store.goTo(1);
-    EXPECT_EQ(store.readText(kMemo), gb("代码文本"));
-    EXPECT_EQ(store.readInteger(kNumber), 42);
+    EXPECT_EQ(store.readText(1, kMemo), gb("代码文本"));
+    EXPECT_EQ(store.readInteger(1, kNumber), 42);
 }
 
 TEST_F(RecordStoreTest, ValuesConvertBetweenTextAndFieldTypes) {
@@ -156,18 +148,18 @@ TEST_F(RecordStoreTest, ValuesConvertBetweenTextAndFieldTypes) {
         {kMemo, std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const Case& c : cases) {
-        store.writeText(c.field, c.written);
-        EXPECT_EQ(store.readText(c.field), c.read) << c.written;
+        store.writeText(1, c.field, c.written);
+        EXPECT_EQ(store.readText(1, c.field), c.read) << c.written;
     }
-    store.writeInteger(kName, 123);
-    EXPECT_EQ(store.readText(kName), "123");
-    EXPECT_EQ(store.readInteger(kName), 123);
-    store.writeBool(kName, true);
-    EXPECT_TRUE(store.readBool(kName));
-    store.writeInteger(kFlag, 5);
-    EXPECT_EQ(store.readInteger(kFlag), 1);
-    store.writeInteger(kNumber, -5000000000LL);
-    EXPECT_EQ(store.readInteger(kNumber), -2147483648LL);
+    store.writeInteger(1, kName, 123);
+    EXPECT_EQ(store.readText(1, kName), "123");
+    EXPECT_EQ(store.readInteger(1, kName), 123);
+    store.writeBool(1, kName, true);
+    EXPECT_TRUE(store.readBool(1, kName));
+    store.writeInteger(1, kFlag, 5);
+    EXPECT_EQ(store.readInteger(1, kFlag), 1);
+    store.writeInteger(1, kNumber, -5000000000LL);
+    EXPECT_EQ(store.readInteger(1, kNumber), -2147483648LL);
 }
 
 TEST_F(RecordStoreTest, LongTextIsCutAtACharacterBoundary) {
@@ -183,67 +175,58 @@ TEST_F(RecordStoreTest, LongTextIsCutAtACharacterBoundary) {
     };
     store.addRecord({});
     for (const Case& c : cases) {
-        store.writeText(kName, c.written);
-        EXPECT_EQ(store.readText(kName), c.kept);
+        store.writeText(1, kName, c.written);
+        EXPECT_EQ(store.readText(1, kName), c.kept);
         const int added = store.addRecord({c.written});
         EXPECT_EQ(added, store.recordCount());
-        EXPECT_EQ(store.readText(kName), c.kept);
-        store.goTo(1);
+        EXPECT_EQ(store.readText(added, kName), c.kept);
     }
     reopen();
-    store.goTo(4);
-    EXPECT_EQ(store.readText(kName), "abc" + gb("中文字"));
+    EXPECT_EQ(store.readText(4, kName), "abc" + gb("中文字"));
 }
 
-TEST_F(RecordStoreTest, CursorOutOfRangeMeansNoCurrentRecord) {
+TEST_F(RecordStoreTest, NumberOutOfRangeReadsNothingAndTakesNoWrites) {
     store.addRecord({"a"});
     for (const int number : {0, -1, 2, 1000}) {
-        store.goTo(number);
-        EXPECT_EQ(store.currentRecordNumber(), 0);
-        EXPECT_EQ(store.readText(kName), "");
-        store.writeText(kName, "changed");
-        store.markDeleted();
+        EXPECT_EQ(store.readInteger(number, kNumber), 0);
+        EXPECT_FALSE(store.readBool(number, kFlag));
+        EXPECT_EQ(store.readText(number, kName), "");
+        store.writeText(number, kName, "changed");
+        store.markDeleted(number);
     }
-    store.goTo(1);
-    EXPECT_EQ(store.readText(kName), "a");
+    EXPECT_EQ(store.readText(1, kName), "a");
     EXPECT_FALSE(store.isDeleted(1));
-    EXPECT_EQ(store.readText(0), "");
-    EXPECT_EQ(store.readText(6), "");
-    store.writeText(6, "x");
+    EXPECT_EQ(store.readText(1, 0), "");
+    EXPECT_EQ(store.readText(1, 6), "");
+    store.writeText(1, 6, "x");
 }
 
 TEST_F(RecordStoreTest, MarkedRecordsKeepTheirNumbersUntilThePurge) {
     for (const char* name : {"a", "b", "c", "d"}) {
         store.addRecord({name, "", "", std::string("code ") + name});
     }
-    store.goTo(2);
-    store.markDeleted();
-    store.goTo(4);
-    store.markDeleted();
+    store.markDeleted(2);
+    store.markDeleted(4);
     EXPECT_EQ(store.recordCount(), 4);
     EXPECT_TRUE(store.isDeleted(2));
-    store.goTo(2);
-    EXPECT_EQ(store.readText(kName), "b");
+    EXPECT_EQ(store.readText(2, kName), "b");
 
     reopen();
     EXPECT_TRUE(store.isDeleted(2));
     EXPECT_EQ(store.recordCount(), 4);
     store.purgeDeleted();
     ASSERT_EQ(store.recordCount(), 2);
-    store.goTo(1);
-    EXPECT_EQ(store.readText(kName), "a");
-    store.goTo(2);
-    EXPECT_EQ(store.readText(kName), "c");
-    EXPECT_EQ(store.readText(kMemo), "code c");
+    EXPECT_EQ(store.readText(1, kName), "a");
+    EXPECT_EQ(store.readText(2, kName), "c");
+    EXPECT_EQ(store.readText(2, kMemo), "code c");
     EXPECT_FALSE(store.isDeleted(2));
 
     reopen();
     ASSERT_EQ(store.recordCount(), 2);
-    store.goTo(1);
-    EXPECT_EQ(store.readText(kMemo), "code a");
+    EXPECT_EQ(store.readText(1, kMemo), "code a");
     // New records follow the survivors; a purged record's memo does not come back with them.
     EXPECT_EQ(store.addRecord({"e"}), 3);
-    EXPECT_EQ(store.readText(kMemo), "");
+    EXPECT_EQ(store.readText(3, kMemo), "");
 }
 
 TEST_F(RecordStoreTest, ClearRemovesEverything) {
@@ -251,11 +234,11 @@ TEST_F(RecordStoreTest, ClearRemovesEverything) {
     store.addRecord({"b"});
     store.clearStore();
     EXPECT_EQ(store.recordCount(), 0);
-    EXPECT_EQ(store.currentRecordNumber(), 0);
+    EXPECT_EQ(store.readText(1, kName), "");
     reopen();
     EXPECT_EQ(store.recordCount(), 0);
     EXPECT_EQ(store.addRecord({"c"}), 1);
-    EXPECT_EQ(store.readText(kMemo), "");
+    EXPECT_EQ(store.readText(1, kMemo), "");
 }
 
 TEST_F(RecordStoreTest, LinksFollowRecordsThroughThePurge) {
@@ -267,8 +250,7 @@ TEST_F(RecordStoreTest, LinksFollowRecordsThroughThePurge) {
     store.writeLink(4, {1, 2});
     store.writeLink(2, {0, 0});
     EXPECT_EQ(store.readLink(3), (RecordLink{4, 7}));
-    store.goTo(1);
-    store.markDeleted();
+    store.markDeleted(1);
     EXPECT_EQ(store.readLink(4), (RecordLink{1, 2}));  // a marked parent still exists
     store.purgeDeleted();
     // Old 2, 3, 4 are now 1, 2, 3; the link to the purged record says so.
@@ -286,19 +268,19 @@ TEST_F(RecordStoreTest, WritingTheValueAFieldHasWritesNothing) {
     store.writeLink(1, {0, 3});
     const std::uint32_t edbCounter = changeCounter(edb);
     const std::uint32_t edtCounter = changeCounter(edt);
-    store.writeText(kName, "a");
-    store.writeText(kName, "a0123456789");  // cut down to what is stored: "a012345678"
-    store.writeText(kName, "a012345678");
+    store.writeText(1, kName, "a");
+    store.writeText(1, kName, "a0123456789");  // cut down to what is stored: "a012345678"
+    store.writeText(1, kName, "a012345678");
     const std::uint32_t afterCut = changeCounter(edb);
     EXPECT_EQ(afterCut, edbCounter + 1);
-    store.writeInteger(kNumber, 1);
-    store.writeText(kNumber, "1.5");
-    store.writeBool(kFlag, true);
-    store.writeText(kMemo, "memo");
+    store.writeInteger(1, kNumber, 1);
+    store.writeText(1, kNumber, "1.5");
+    store.writeBool(1, kFlag, true);
+    store.writeText(1, kMemo, "memo");
     store.writeLink(1, {0, 3});
-    store.markDeleted();
+    store.markDeleted(1);
     const std::uint32_t afterMark = changeCounter(edb);
-    store.markDeleted();
+    store.markDeleted(1);
     EXPECT_EQ(changeCounter(edb), afterMark);
     EXPECT_EQ(afterMark, afterCut + 1);
     // The two writes that changed something are two commits, each of which stamps both files
@@ -313,29 +295,27 @@ TEST_F(RecordStoreTest, TransactionCommitsOnceWhenTheOutermostEnds) {
         RecordStore::Transaction outer(store);
         {
             RecordStore::Transaction inner(store);
-            store.writeText(kName, "b");
-            store.writeText(kMemo, "new");
+            store.writeText(1, kName, "b");
+            store.writeText(1, kMemo, "new");
             store.addRecord({"c", "", "", "third"});
         }
         // Still inside: another reader sees the files as they were.
         ASSERT_TRUE(observer.openStore(edb, true));
         EXPECT_EQ(observer.recordCount(), 1);
-        observer.goTo(1);
-        EXPECT_EQ(observer.readText(kName), "a");
-        EXPECT_EQ(observer.readText(kMemo), "old");
+        EXPECT_EQ(observer.readText(1, kName), "a");
+        EXPECT_EQ(observer.readText(1, kMemo), "old");
         observer.closeStore();
-        EXPECT_EQ(store.readText(kMemo), "third");  // the writer sees its own writes
+        EXPECT_EQ(store.readText(2, kMemo), "third");  // the writer sees its own writes
     }
     ASSERT_TRUE(observer.openStore(edb, true));
     EXPECT_EQ(observer.recordCount(), 2);
-    observer.goTo(1);
-    EXPECT_EQ(observer.readText(kName), "b");
-    EXPECT_EQ(observer.readText(kMemo), "new");
+    EXPECT_EQ(observer.readText(1, kName), "b");
+    EXPECT_EQ(observer.readText(1, kMemo), "new");
 }
 
 TEST_F(RecordStoreTest, ReadOnlyStoreWritesNothing) {
     store.addRecord({"a", "1", "", "memo"});
-    store.markDeleted();
+    store.markDeleted(1);
     store.addRecord({"b"});
     store.closeStore();
     const std::string edbBefore = readFile(edb);
@@ -345,9 +325,8 @@ TEST_F(RecordStoreTest, ReadOnlyStoreWritesNothing) {
     store.purgeDeleted();
     EXPECT_EQ(store.recordCount(), 2);
     EXPECT_TRUE(store.isDeleted(1));
-    store.goTo(2);
-    store.writeText(kName, "changed");
-    EXPECT_EQ(store.readText(kName), "b");
+    store.writeText(2, kName, "changed");
+    EXPECT_EQ(store.readText(2, kName), "b");
     EXPECT_EQ(store.addRecord({"c"}), 0);
     store.writeLink(2, {0, 1});
     EXPECT_FALSE(store.readLink(2).has_value());
@@ -451,8 +430,7 @@ TEST(RecordStoreOpen, PathsWithCharactersThatMeanSomethingInAUri) {
     store.addRecord({"a", "1", "", "memo"});
     store.closeStore();
     ASSERT_TRUE(store.openStore(edb, true));
-    store.goTo(1);
-    EXPECT_EQ(store.readText(kMemo), "memo");
+    EXPECT_EQ(store.readText(1, kMemo), "memo");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());

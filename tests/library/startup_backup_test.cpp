@@ -150,8 +150,7 @@ TEST_F(StartupBackupTest, RestoreBringsBackTheStateOfTheStart) {
     {
         CodeLibrary::Command command(lib.library);
         for (int i = 1; i <= 3; ++i) {
-            lib.store.goTo(lib.tree.value(i));
-            lib.store.markDeleted();
+            lib.store.markDeleted(lib.tree.value(i));
         }
         lib.tree.remove(1);
         lib.library.addNode(0, "new", 2);

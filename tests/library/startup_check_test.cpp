@@ -243,8 +243,7 @@ TEST(StartupCheck, NodesDeletedInTheRunBeforeAreCopiedWithoutAQuestion) {
     {
         Library lib;  // a run that deletes a node
         ASSERT_TRUE(openLibraryAtStart(lib.library, started.edb).open);
-        lib.store.goTo(3);
-        lib.store.markDeleted();
+        lib.store.markDeleted(3);
         lib.store.purgeDeleted();
     }
     Library lib;
@@ -296,9 +295,8 @@ TEST(StartupCheck, AnUntouchedLibraryPassesEveryStart) {
         EXPECT_FALSE(result.offerRestore);
         EXPECT_TRUE(result.warning.empty()) << testing::utf8(result.warning);
         lib.library.addNode(0, "run " + std::to_string(run), 2, "code");
-        lib.store.goTo(1);
-        lib.store.writeText(kFieldRemark, "remark " + std::to_string(run));
-        lib.store.writeBool(kFieldExpanded, run % 2 == 0);
+        lib.store.writeText(1, kFieldRemark, "remark " + std::to_string(run));
+        lib.store.writeBool(1, kFieldExpanded, run % 2 == 0);
     }
     Library lib;
     EXPECT_TRUE(openLibraryAtStart(lib.library, started.edb).warning.empty());

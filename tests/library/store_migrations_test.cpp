@@ -128,15 +128,13 @@ TEST(StoreMigrations, IdentifiersFollowTheirRecordsThroughPurgeAndStampMemoWrite
     const std::vector<std::string> ids = idsOf(store);
     const std::int64_t stamp = store.lastMemoStamp();
 
-    store.goTo(2);
-    store.writeText(kFieldName, "renamed");
+    store.writeText(2, kFieldName, "renamed");
     EXPECT_EQ(store.lastMemoStamp(), stamp) << "a name is no memo";
-    store.writeText(kFieldCode, "code");
+    store.writeText(2, kFieldCode, "code");
     EXPECT_GT(store.memoStamp(2), stamp);
     EXPECT_EQ(store.memoStamp(3), 0);
 
-    store.goTo(1);
-    store.markDeleted();
+    store.markDeleted(1);
     store.purgeDeleted();
     EXPECT_EQ(idsOf(store), (std::vector<std::string>{ids[1], ids[2]}));
     EXPECT_EQ(store.recordOfNodeId(ids[0]), 0);

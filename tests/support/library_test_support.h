@@ -164,8 +164,7 @@ private:
         const int c = pickNode();
         RecordStore& store = library_.store();
         for (int i = c; i <= tree().lastDescendant(c); ++i) {
-            store.goTo(tree().value(i));
-            store.markDeleted();
+            store.markDeleted(tree().value(i));
         }
         tree().remove(c);
     }

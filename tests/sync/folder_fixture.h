@@ -142,9 +142,8 @@ public:
             const int kind = pick < 3 ? kFolder : pick == 11 ? 9 : pick % kNodeKindCount;
             const int parentIndex = tree.indexOf(parent);
             TreeNode* node = library.addNode(parentIndex, name(), kind, text());
-            store.goTo(node->value);
             if (random_() % 3 == 0) {
-                store.writeText(kFieldRemark, text());
+                store.writeText(node->value, kFieldRemark, text());
             }
             tree.setExpanded(tree.indexOf(node), random_() % 2 == 0);
             // Folders, and now and then a leaf, take children.

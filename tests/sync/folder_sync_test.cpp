@@ -92,8 +92,7 @@ TEST(FolderSync, DeletionsFollowUnlessTheOtherSideChangedTheNode) {
          [](SyncCase& c) {
              CodeLibrary::Command command(c.lib.library);
              const int one = c.lib.find("one");
-             c.lib.store.goTo(c.lib.tree.value(one));
-             c.lib.store.markDeleted();
+             c.lib.store.markDeleted(c.lib.tree.value(one));
              c.lib.tree.remove(one);
          },
          {"F", "three"},
