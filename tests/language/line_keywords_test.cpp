@@ -53,7 +53,7 @@ TEST(LineKeywords, EachLineIsToldByItsOpeningKeyword) {
         {".成员 x", std::nullopt},
         {"子程序 甲", std::nullopt},
         {".版本 2", std::nullopt},
-        {".支持库 spec", std::nullopt},
+        {".支持库 iext", std::nullopt},
         {".如果真 (a)", std::nullopt},
         {"", std::nullopt},
     };
