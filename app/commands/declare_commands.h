@@ -1,9 +1,16 @@
 #pragma once
 // The declaring functions, one file each, called in the order of "&W.文件".
 
+#include <array>
+
 #include "app/commands/command_declaration.h"
+#include "library/node_kind.h"
 
 namespace codelark::app {
+
+/// The kinds as the captions, hints and step names call them, in kind order (UTF-8).
+inline constexpr std::array<const char*, kNodeKindCount> kKindNames = {
+    "父夹", "代码", "命令", "接口", "类模", "方法", "常量", "类型"};
 
 /// Undo and redo, new nodes and "&Z.转为".
 void declareNodeCommands(CommandDeclarations& d);

@@ -9,10 +9,6 @@ namespace codelark::app {
 
 namespace {
 
-// The kinds as the captions, hints and step names call them, in kind order.
-const std::array<const char*, kNodeKindCount> kKindNames = {"父夹", "代码", "命令", "接口",
-                                                            "类模", "方法", "常量", "类型"};
-
 const char* const kNewNames[] = {"NewFolder",     "NewProgramSet",  "NewSubroutine",
                                  "NewDllCommand", "NewClassModule", "NewMethod",
                                  "NewConstants",  "NewDataType"};

@@ -10,8 +10,6 @@ namespace codelark::app {
 
 namespace {
 
-const std::array<const char*, kNodeKindCount> kKindNames = {"父夹", "代码", "命令", "接口",
-                                                            "类模", "方法", "常量", "类型"};
 const char* const kPasteAsNames[] = {"PasteAsFolder",     "PasteAsProgramSet",  "PasteAsSubroutine",
                                      "PasteAsDllCommand", "PasteAsClassModule", "PasteAsMethod",
                                      "PasteAsConstants",  "PasteAsDataType"};
